@@ -1,0 +1,19 @@
+# The two kinds of target. Both take SOURCES and the PUBLIC and PRIVATE libraries that they use.
+
+function(velmira_configure target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;PUBLIC;PRIVATE")
+    target_sources(${target} PRIVATE ${arg_SOURCES})
+    target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${target} PUBLIC PkgConfig::fmt ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
+endfunction()
+
+function(velmira_library target)
+    add_library(${target} STATIC)
+    velmira_configure(${target} ${ARGN})
+endfunction()
+
+function(velmira_program target)
+    add_executable(${target})
+    velmira_configure(${target} ${ARGN})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${VELMIRA_PROGRAM_DIRECTORY}")
+endfunction()

@@ -1,0 +1,80 @@
+# What the scripts share: working from the project's root, installing what is missing, building.
+# shellcheck shell=bash
+
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+fail() {
+    echo "$(basename "$0"): $*" >&2
+    exit 1
+}
+
+has_command() { command -v "$1"; }
+has_library() { pkg-config --exists "$1"; }
+has_header() { [[ -e /usr/include/$1 || -e /usr/local/include/$1 ]]; }
+has_file() { compgen -G "$1"; }
+has_font() { [[ -n $(fc-list "$1") ]]; }
+has_boost() { grep -qsE 'BOOST_VERSION 1(08[1-9]|09|[1-9])' {/usr,/usr/local}/include/boost/version.hpp; }
+
+as_root() {
+    if [[ $EUID -eq 0 ]]; then "$@"; else sudo "$@"; fi
+}
+
+# Reads lines of "package kind thing" and installs each package for which has_<kind> finds no thing.
+require() {
+    local missing=() package kind thing
+    while read -r package kind thing; do
+        "has_$kind" "$thing" &>/dev/null || missing+=("$package")
+    done
+    [[ ${#missing[@]} -gt 0 ]] || return 0
+    has_command apt-get >/dev/null ||
+        fail "please install what your system has for these Debian packages: ${missing[*]}"
+
+    echo "Installing ${missing[*]}"
+    as_root apt-get update -qq || echo "Some package lists could not be refreshed." >&2
+    # Releases after Debian 12 have a recent enough Boost under its plain name.
+    apt-cache show libboost1.81-dev &>/dev/null || missing=("${missing[@]/libboost1.81-dev/libboost-dev}")
+    as_root env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+}
+
+# Installs the locked npm packages of a folder, unless they are in place.
+require_npm_packages() {
+    [[ $1/node_modules/.package-lock.json -nt $1/package-lock.json ]] ||
+        (cd "$1" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+}
+
+require_build_tools() {
+    require <<'END'
+g++                command  g++
+cmake              command  cmake
+ninja-build        command  ninja
+pkg-config         command  pkg-config
+npm                command  npm
+ca-certificates    file     /etc/ssl/cert*
+libcairo2-dev      library  cairo
+zlib1g-dev         library  zlib
+libfmt-dev         library  fmt
+libutf8proc-dev    library  libutf8proc
+libboost1.81-dev   boost
+nlohmann-json3-dev header   nlohmann/json.hpp
+fontconfig         command  fc-list
+fonts-dejavu-core  font     :lang=en:weight=200
+END
+    require_npm_packages .
+}
+
+require_fuzzing_tools() {
+    require <<'END'
+clang-19           command  clang++-19
+libclang-rt-19-dev file     /usr/lib*/clang/19*/lib/*/libclang_rt.fuzzer*
+END
+}
+
+# Builds a CMake preset, configuring it the first time.
+build_preset() {
+    [[ -e build/$(preset_folder "$1")/build.ninja ]] || cmake --preset "$1" --log-level=WARNING >/dev/null
+    cmake --build --preset "$1"
+}
+
+preset_folder() { echo "${1/#windows-/windows/}"; }

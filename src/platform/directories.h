@@ -1,0 +1,33 @@
+// What paths name, and the listing, making and removing of directories.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velmira::platform {
+
+// These questions follow links, and any error counts as no.
+bool pathExists(const std::string& path);
+bool isDirectory(const std::string& path);
+bool isRegularFile(const std::string& path);
+
+/// Whether the path names something that is not a directory.
+bool isFile(const std::string& path);
+
+/// Whether both paths name one file, under whatever names and links.
+bool isSameFile(const std::string& first, const std::string& second);
+
+/// The names in a directory in no particular order, with "." and ".." if the system has them there.
+std::vector<std::string> listDirectory(const std::string& directory);
+
+/// Creates the first of prefix + n, prefix + (n + 1), ... that does not exist yet, for this user
+/// alone, and gives its path.
+std::string createNumberedDirectory(const std::string& prefix, std::int64_t n);
+
+/// Removes as much of a directory as it can, even while other threads are still writing into it.
+void removeDirectory(const std::string& directory);
+
+std::string temporaryDirectory();
+
+} // namespace velmira::platform

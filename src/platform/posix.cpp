@@ -1,0 +1,160 @@
+// The platform on Linux and its kin.
+
+#include "platform/directories.h"
+#include "platform/native.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+
+namespace velmira::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::error_code lastError()
+{
+    return {errno, std::generic_category()};
+}
+
+sigset_t interruptSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGQUIT);
+    return signals;
+}
+
+int openFlags(native::Access access)
+{
+    switch (access) {
+    case native::Access::Read: return O_RDONLY;
+    case native::Access::ReadWithoutWaiting: return O_RDONLY | O_NONBLOCK;
+    case native::Access::Update: return O_WRONLY;
+    case native::Access::CreateNew: return O_WRONLY | O_CREAT | O_EXCL;
+    }
+    std::unreachable();
+}
+
+} // namespace
+
+fs::path native::toPath(std::string_view text)
+{
+    return text;
+}
+
+std::string native::fromPath(const fs::path& path)
+{
+    return path.native();
+}
+
+std::FILE* native::open(const fs::path& path, Access access)
+{
+    const int flags = openFlags(access);
+    const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* const file = fdopen(descriptor, (flags & O_WRONLY) != 0 ? "wb" : "rb");
+    if (file == nullptr)
+        close(descriptor);
+    return file;
+}
+
+std::optional<native::FileIdentity> native::identityOf(const fs::path& path)
+{
+    struct stat status{};
+    if (stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity(status.st_dev, status.st_ino);
+}
+
+bool native::hasDotEntries(const fs::path& /*directory*/)
+{
+    return true;
+}
+
+std::error_code native::createPrivateDirectory(const fs::path& path)
+{
+    return mkdir(path.c_str(), S_IRWXU) == 0 ? std::error_code() : lastError();
+}
+
+PathSyntax nativePaths()
+{
+    return posixPaths;
+}
+
+std::string temporaryDirectory()
+{
+    std::error_code error;
+    const fs::path path = fs::temp_directory_path(error);
+    if (error)
+        throw std::system_error(error, "cannot find the temporary directory");
+    return path.native();
+}
+
+CommandLine startProcess(int argc, char** argv)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (argc == 0)
+        return {};
+    return {std::string(fileName(argv[0])), {argv + 1, argv + argc}};
+}
+
+bool print(Stream stream, std::string_view text)
+{
+    std::FILE* const file = stream == Stream::Output ? stdout : stderr;
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+}
+
+std::string executablePath()
+{
+    return fs::read_symlink("/proc/self/exe").native();
+}
+
+std::int64_t processId()
+{
+    return getpid();
+}
+
+std::chrono::nanoseconds processCpuTime()
+{
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
+
+void fillRandomly(std::span<std::byte> bytes)
+{
+    if (getentropy(bytes.data(), bytes.size()) != 0)
+        throw std::system_error(lastError(), "cannot get random bytes");
+}
+
+void holdInterrupts()
+{
+    const sigset_t signals = interruptSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
+void awaitInterrupt()
+{
+    const sigset_t signals = interruptSignals();
+    int received = 0;
+    sigwait(&signals, &received);
+}
+
+void prepareListeningSocket(std::uintptr_t socket)
+{
+    const int on = 1;
+    setsockopt(static_cast<int>(socket), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+}
+
+} // namespace velmira::platform

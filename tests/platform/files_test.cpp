@@ -1,0 +1,94 @@
+#include "support/scratch.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace velmira::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::literals;
+using support::errorOf;
+using support::Texts;
+
+struct Files : testing::Test {
+    support::Scratch scratch;
+};
+
+TEST_F(Files, AnAbandonedOutputLeavesNoTrace)
+{
+    scratch.write("old", "kept");
+    OutputFile(scratch / "old").write("lost");
+    OutputFile(scratch / "new").write("lost");
+
+    EXPECT_EQ(scratch.names(), Texts{"old"});
+    EXPECT_EQ(scratch.read("old"), "kept");
+}
+
+TEST_F(Files, ReplacingKeepsLinksAndPermissions)
+{
+    fs::permissions(scratch.write("real", "old"), fs::perms{0640});
+    fs::create_symlink("real", scratch / "link");
+    scratch.write("link", "new");
+
+    EXPECT_TRUE(fs::is_symlink(scratch / "link"));
+    EXPECT_EQ(scratch.read("real"), "new");
+    EXPECT_EQ(fs::status(scratch / "real").permissions(), fs::perms{0640});
+}
+
+TEST_F(Files, PipesAndDevicesAreRefusedWithoutWaiting)
+{
+    ASSERT_EQ(mkfifo((scratch / "pipe").c_str(), 0600), 0);
+    for (const std::string& path : {scratch / "pipe", "/dev/zero"s, scratch.path()}) {
+        EXPECT_EQ(errorOf([&] { readFile(path); }), path + ": cannot open: not a regular file");
+        EXPECT_EQ(readableFileSize(path), std::nullopt);
+    }
+}
+
+TEST_F(Files, ReadingStopsAtTheLimit)
+{
+    const std::string path = scratch.write("long", std::string(40000, 'x'));
+    EXPECT_EQ(readFile(path, 20000).size(), 20000);
+    EXPECT_EQ(readFile(path, 50000).size(), 40000);
+}
+
+TEST_F(Files, APathWithANulNamesNothing)
+{
+    EXPECT_FALSE(isFile(scratch.write("a", "") + "\0b"s));
+}
+
+TEST_F(Files, NumberedDirectoriesSkipTakenNamesAndArePrivate)
+{
+    scratch.write("n-7", "");
+    EXPECT_EQ(createNumberedDirectory(scratch / "n-", 7), scratch / "n-8");
+    EXPECT_EQ(createNumberedDirectory(scratch / "n-", 7), scratch / "n-9");
+    EXPECT_EQ(fs::status(scratch / "n-8").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(errorOf([&] { createNumberedDirectory(scratch / "no/n-", 1); }),
+              scratch / "no/n-1: cannot create: No such file or directory");
+}
+
+TEST_F(Files, RemovalOutrunsAWriterAndFollowsNoLink)
+{
+    const std::string kept = createNumberedDirectory(scratch / "kept", 1);
+    const std::string doomed = createNumberedDirectory(scratch / "doomed", 1);
+    scratch.write("kept1/file", "");
+    fs::create_directory_symlink(kept, doomed + "/link");
+    std::jthread writer([&] {
+        errorOf([&] {
+            for (int i = 0;; ++i)
+                writeFile(doomed + '/' + std::to_string(i), "");
+        });
+    });
+    while (!isFile(doomed + "/100"))
+        std::this_thread::yield();
+
+    removeDirectory(doomed);
+    EXPECT_EQ(scratch.names(), Texts{"kept1"});
+    EXPECT_TRUE(isFile(kept + "/file"));
+}
+
+} // namespace
+} // namespace velmira::platform

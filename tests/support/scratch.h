@@ -1,0 +1,76 @@
+// A directory for one test, and the small things that many tests ask.
+#pragma once
+
+#include "platform/directories.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace velmira::support {
+
+using Texts = std::vector<std::string>;
+
+inline Texts sortedNames(const std::string& directory)
+{
+    Texts names = platform::listDirectory(directory);
+    std::erase_if(names, [](const std::string& name) { return name == "." || name == ".."; });
+    std::ranges::sort(names);
+    return names;
+}
+
+class Scratch {
+public:
+    Scratch() = default;
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ~Scratch() { platform::removeDirectory(path_); }
+
+    const std::string& path() const { return path_; }
+    std::string operator/(std::string_view name) const { return platform::joinPath(path_, name); }
+
+    /// Gives the path of the file.
+    std::string write(std::string_view name, std::string_view bytes) const
+    {
+        platform::writeFile(*this / name, bytes);
+        return *this / name;
+    }
+
+    std::string read(std::string_view name) const { return platform::readFile(*this / name); }
+    Texts names() const { return sortedNames(path_); }
+
+private:
+    std::string path_ = platform::createNumberedDirectory(
+        platform::joinPath(platform::temporaryDirectory(),
+                           "scratch-" + std::to_string(platform::processId()) + '-'),
+        1);
+};
+
+inline std::string examplePath(std::string_view name)
+{
+    return platform::joinPath(PROJECT_DIRECTORY "/examples", name);
+}
+
+/// The message of what the action throws.
+std::string errorOf(auto action)
+{
+    try {
+        action();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+inline std::string repeated(std::string_view text, std::size_t count)
+{
+    std::string result;
+    for (; count > 0; --count)
+        result += text;
+    return result;
+}
+
+} // namespace velmira::support

@@ -1,0 +1,103 @@
+#include "support/dumps.h"
+#include "support/process.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace velmira::support {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Converter : testing::Test {
+    Scratch scratch;
+    std::string dump =
+        dumpOf({{{0, 4294967295, 65536}, {-1, 0, 32767}}, {{1, 2, 3}, {-32768, 5, 6}}});
+    std::string trace = "0\t4294967295\t65536\t-1\t0\t32767\r\n1\t2\t3\t-32768\t5\t6\r\n";
+
+    Outcome convert(Texts arguments) const
+    {
+        arguments.insert(arguments.begin(), converterProgram);
+        return run(arguments, scratch.path());
+    }
+
+    static Outcome failure(const std::string& text)
+    {
+        return {1, "", "velmira-traceconv: " + text + "\r\n"};
+    }
+};
+
+TEST_F(Converter, WritesOneLineForEachRecordAndIgnoresTrailingBytes)
+{
+    scratch.write("-lap.final.bin", dump + "trailing");
+    scratch.write("none", dumpOf({}) + "trailing");
+
+    EXPECT_EQ(convert({"-lap.final.bin", "none"}), Outcome{});
+    EXPECT_EQ(scratch.read("-lap.final.dat"), trace);
+    EXPECT_EQ(scratch.read("none.dat"), "");
+}
+
+TEST_F(Converter, MissingFilesAreToldButAreNoFailure)
+{
+    fs::create_directory(scratch / "runs.bin");
+    EXPECT_EQ(convert({}), (Outcome{0, "Please specify at least one file.\r\n"}));
+    EXPECT_EQ(convert({"missing.bin", "runs.bin"}),
+              (Outcome{0, "missing.bin does not exist.\r\nruns.bin does not exist.\r\n"}));
+}
+
+TEST_F(Converter, AShortDumpEndsTheRunAndLeavesItsOutputAsItWas)
+{
+    for (const char* name : {"first.bin", "last.bin"})
+        scratch.write(name, dump);
+    scratch.write("short.bin", dump.substr(0, 1122));
+    const Outcome expected = failure("short.bin: cannot decode: not enough bytes at position 1122");
+
+    EXPECT_EQ(convert({"first.bin", "short.bin", "last.bin"}), expected);
+    EXPECT_EQ(scratch.names(), (Texts{"first.bin", "first.dat", "last.bin", "short.bin"}));
+
+    scratch.write("short.dat", "earlier");
+    EXPECT_EQ(convert({"short.bin"}), expected);
+    EXPECT_EQ(scratch.read("short.dat"), "earlier");
+}
+
+TEST_F(Converter, RefusesToWriteOverItsInputUnderAnyName)
+{
+    scratch.write("self.dat", dump);
+    fs::create_hard_link(scratch.write("hard.bin", dump), scratch / "hard.dat");
+    fs::create_symlink(scratch.write("soft.bin", dump), scratch / "soft.dat");
+
+    for (const std::string name : {"self.dat", "hard.bin", "soft.bin"}) {
+        EXPECT_EQ(convert({name}),
+                  failure(name.substr(0, 4)
+                          + ".dat: cannot open for writing: resource busy (file is locked as the "
+                            "input)"));
+        EXPECT_EQ(scratch.read(name), dump);
+    }
+}
+
+TEST_F(Converter, ReportsOutputsThatCannotBeWritten)
+{
+    for (const char* name : {"full.bin", "folder.bin"})
+        scratch.write(name, dump);
+    fs::create_symlink("/dev/full", scratch / "full.dat");
+    fs::create_directory(scratch / "folder.dat");
+
+    EXPECT_EQ(convert({"full.bin"}), failure("full.dat: cannot write: No space left on device"));
+    EXPECT_EQ(convert({"folder.bin"}),
+              failure("folder.dat: cannot open for writing: Is a directory"));
+}
+
+TEST_F(Converter, AWriteThatFailsHalfWayKeepsTheEarlierTrace)
+{
+    scratch.write("lap.bin", dumpOf(std::vector<PlayerPose>(1000)));
+    scratch.write("lap.dat", "earlier");
+
+    EXPECT_EQ(run({"prlimit", "--fsize=5000", converterProgram, "lap.bin"}, scratch.path()),
+              failure("lap.dat: cannot write: File too large"));
+    EXPECT_EQ(scratch.names(), (Texts{"lap.bin", "lap.dat"}));
+    EXPECT_EQ(scratch.read("lap.dat"), "earlier");
+}
+
+} // namespace
+} // namespace velmira::support

@@ -7,62 +7,59 @@
 namespace velmira::track {
 namespace {
 
+using enum Connectivity;
+using enum ElementAttribute;
+using enum ElementSize;
+using enum ElementType;
+
 struct Group {
     ElementProperties properties;
-    std::vector<ElementType> types;
+    ShortList<ElementType, 7> types;
 };
 
-const ElementProperties& findProperties(ElementType type)
-{
-    using enum Connectivity;
-    using enum ElementAttribute;
-    using enum ElementSize;
-    using enum ElementType;
+// clang-format off
+constexpr auto groups = std::to_array<Group>({
+    {{Isolate,      {},                        Small}, {Blank}},
+    {{Linear,       {},                        Small}, {Road, StartFinish, Tunnel, SlalomRoad,
+                                                        Pipe, PipeObstacle, Highway}},
+    {{Crossing,     {},                        Small}, {Crossroad}},
+    {{Linear,       {Elevated},                Small}, {ElevatedRoad, ElevatedSpan}},
+    {{Linear,       {Solid, Elevated},         Small}, {SolidRoad}},
+    {{Crossing,     {Elevated},                Small}, {SpanOverRoad}},
+    {{Linear,       {Ramp, Transition},        Small}, {ElevatedRamp, BridgeRamp}},
+    {{Linear,       {Solid, Ramp, Transition}, Small}, {SolidRamp}},
+    {{ChiralLinear, {Chiral},                  Large}, {CorkUpDown}},
+    {{Linear,       {},                        Large}, {Looping, CorkLeftRight}},
+    {{Linear,       {Transition},              Small}, {PipeTransition, HighwayTransition}},
+    {{Orthogonal,   {},                        Small}, {BankedRoad}},
+    {{Corner,       {},                        Small}, {SharpCorner}},
+    {{Corner,       {},                        Large}, {LargeCorner}},
+    {{Corner,       {Banked},                  Large}, {BankedCorner}},
+    {{Corner,       {Elevated},                Large}, {ElevatedCorner}},
+    {{Split,        {Chiral},                  Small}, {SharpSplit}},
+    {{Split,        {Chiral},                  Large}, {LargeSplit}},
+    {{Oblique,      {Chiral, FakeGrass},       Large}, {Chicane}},
+    {{Orthogonal,   {Chiral, Transition},      Small}, {BankedTransition}},
+    {{Isolate,      {Filler},                  Small}, {FillerQ1, FillerQ3, FillerQ4}},
+});
+// clang-format on
+constexpr ElementProperties everyOtherType{Isolate, {Scenery}, Small};
 
-    // clang-format off
-    static const std::vector<Group> groups = {
-        {{Isolate,      {},                        Small}, {Blank}},
-        {{Linear,       {},                        Small}, {Road, StartFinish, Tunnel, SlalomRoad,
-                                                            Pipe, PipeObstacle, Highway}},
-        {{Crossing,     {},                        Small}, {Crossroad}},
-        {{Linear,       {Elevated},                Small}, {ElevatedRoad, ElevatedSpan}},
-        {{Linear,       {Solid, Elevated},         Small}, {SolidRoad}},
-        {{Crossing,     {Elevated},                Small}, {SpanOverRoad}},
-        {{Linear,       {Ramp, Transition},        Small}, {ElevatedRamp, BridgeRamp}},
-        {{Linear,       {Solid, Ramp, Transition}, Small}, {SolidRamp}},
-        {{ChiralLinear, {Chiral},                  Large}, {CorkUpDown}},
-        {{Linear,       {},                        Large}, {Looping, CorkLeftRight}},
-        {{Linear,       {Transition},              Small}, {PipeTransition, HighwayTransition}},
-        {{Orthogonal,   {},                        Small}, {BankedRoad}},
-        {{Corner,       {},                        Small}, {SharpCorner}},
-        {{Corner,       {},                        Large}, {LargeCorner}},
-        {{Corner,       {Banked},                  Large}, {BankedCorner}},
-        {{Corner,       {Elevated},                Large}, {ElevatedCorner}},
-        {{Split,        {Chiral},                  Small}, {SharpSplit}},
-        {{Split,        {Chiral},                  Large}, {LargeSplit}},
-        {{Oblique,      {Chiral, FakeGrass},       Large}, {Chicane}},
-        {{Orthogonal,   {Chiral, Transition},      Small}, {BankedTransition}},
-        {{Isolate,      {Filler},                  Small}, {FillerQ1, FillerQ3, FillerQ4}},
-    };
-    // clang-format on
-    static const ElementProperties everyOtherType{Isolate, {Scenery}, Small};
-
-    const auto group = std::ranges::find_if(
-        groups, [&](const Group& candidate) { return elementTypeIn(candidate.types, type); });
-    return group == groups.end() ? everyOtherType : group->properties;
-}
+constexpr auto propertiesByType = [] {
+    std::array<const ElementProperties*, lastNumber<ElementType> + 1> table{};
+    table.fill(&everyOtherType);
+    for (const Group& group : groups) {
+        for (const ElementType type : group.types)
+            table.at(static_cast<std::size_t>(type)) = &group.properties;
+    }
+    return table;
+}();
 
 } // namespace
 
 const ElementProperties& elementProperties(ElementType type)
 {
-    static const auto byType = [] {
-        std::vector<const ElementProperties*> table;
-        for (const ElementType each : enumFrom(ElementType::Blank))
-            table.push_back(&findProperties(each));
-        return table;
-    }();
-    return *byType.at(static_cast<std::size_t>(type));
+    return *propertiesByType.at(static_cast<std::size_t>(type));
 }
 
 ElementSize tileElementSize(const Tile& tile)

@@ -3,8 +3,8 @@
 
 #include "track/model.h"
 
+#include <array>
 #include <span>
-#include <vector>
 
 namespace velmira::track {
 
@@ -20,9 +20,28 @@ enum class ElementAttribute {
 
 enum class ElementSize { Small, Large };
 
+/// A short list that can stand in a constant table.
+template <class T, std::size_t capacity>
+class ShortList {
+public:
+    constexpr ShortList(std::initializer_list<T> values = {})
+    {
+        for (const T value : values)
+            values_.at(size_++) = value;
+    }
+
+    constexpr const T* begin() const { return values_.data(); }
+    constexpr const T* end() const { return values_.data() + size_; }
+    bool operator==(const ShortList&) const = default;
+
+private:
+    std::array<T, capacity> values_{};
+    std::size_t size_ = 0;
+};
+
 struct ElementProperties {
     Connectivity elementConnectivity = Connectivity::Isolate;
-    std::vector<ElementAttribute> elementAttributes;
+    ShortList<ElementAttribute, 3> elementAttributes;
     ElementSize elementSize = ElementSize::Small;
 
     bool operator==(const ElementProperties&) const = default;

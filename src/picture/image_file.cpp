@@ -1,0 +1,97 @@
+#include "picture/image_file.h"
+
+#include "picture/layout.h"
+#include "picture/painter.h"
+#include "picture/png_encoder.h"
+#include "platform/files.h"
+
+#include <fmt/core.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace velmira::picture {
+namespace {
+
+Framing exactFraming(const Box& extent, double width)
+{
+    if (!std::isfinite(extent.width()) || !std::isfinite(extent.height()) || extent.width() <= 0)
+        throw std::runtime_error(
+            "The image cannot be drawn: something in it has no finite position or size.");
+    const double scale = width / extent.width();
+    return {scaling(scale, -scale) * translation({-extent.low.x, -extent.high.y}), width,
+            scale * extent.height()};
+}
+
+void requireAtMost(int longestSide, std::string_view unit, const Framing& framing)
+{
+    if (!(std::max(framing.width, framing.height) <= longestSide))
+        throw std::runtime_error(
+            fmt::format("The image would be {:.7g} by {:.7g} {}; at most {} a side can be drawn.",
+                        framing.width, framing.height, unit, longestSide));
+}
+
+void writeSvg(const std::string& path, double width, const Picture& picture)
+{
+    Framing framing = exactFraming(extentOf(picture), width);
+    framing.height = std::max(framing.height, 1.0);
+    requireAtMost(4'000'000, "points", framing); // well within cairo's fixed-point range
+    platform::writeFile(path, Canvas::paintSvg(framing.width, framing.height, [&](Canvas& canvas) {
+                            Painter().paint(picture, framing.toImage, canvas);
+                        }));
+}
+
+} // namespace
+
+void writeImage(const std::string& path, double width, const Picture& picture)
+{
+    if (path.ends_with(".png"))
+        PngSeries(extentOf(picture), width).write(path, picture);
+    else if (path.ends_with(".svg"))
+        writeSvg(path, width, picture);
+    else
+        throw std::invalid_argument(path + ": no image format has this ending");
+}
+
+Framing pngFraming(const Box& extent, double width)
+{
+    Framing framing = exactFraming(extent, width);
+    framing.width = std::max(std::round(framing.width), 1.0);
+    framing.height = std::max(std::round(framing.height), 1.0);
+    requireAtMost(32767, "pixels", framing);
+    return framing;
+}
+
+struct PngSeries::State {
+    explicit State(const Framing& itsFraming)
+        : framing(itsFraming),
+          encoder(static_cast<int>(framing.width), static_cast<int>(framing.height))
+    {}
+
+    Framing framing;
+    PngEncoder encoder;
+    Painter painter;
+    std::optional<Picture> lastPicture;
+    std::string lastFile;
+};
+
+PngSeries::PngSeries(const Box& extent, double width)
+    : state_(std::make_unique<State>(pngFraming(extent, width)))
+{}
+
+PngSeries::~PngSeries() = default;
+
+void PngSeries::write(const std::string& path, const Picture& picture)
+{
+    auto& [framing, encoder, painter, lastPicture, lastFile] = *state_;
+    if (picture != lastPicture) {
+        const Box image{{}, {framing.width, framing.height}};
+        const Box ink = intersected(painter.inkOf(picture, framing.toImage), image);
+        lastFile = encoder.encode(Canvas::paintBitmap(
+            ink, [&](Canvas& canvas) { painter.paint(picture, framing.toImage, canvas); }));
+        lastPicture = picture;
+    }
+    platform::writeFile(path, lastFile);
+}
+
+} // namespace velmira::picture

@@ -1,0 +1,43 @@
+// Pictures to PNG and SVG files. A failed write leaves the path as it was.
+//
+// The picture is scaled uniformly until its extent has the given width, in pixels or points, and
+// the extent's top left corner is the image's. What is not drawn is transparent.
+#pragma once
+
+#include "picture/picture.h"
+
+#include <memory>
+#include <string>
+
+namespace velmira::picture {
+
+/// The ending of the path, ".png" or ".svg", chooses the format.
+void writeImage(const std::string& path, double width, const Picture& picture);
+
+/// Where an extent lies in its image.
+struct Framing {
+    Transform toImage;
+    double width = 0;
+    double height = 0;
+};
+
+/// Throws if the extent is not finite or is too tall for a PNG image.
+Framing pngFraming(const Box& extent, double width);
+
+/// Writes PNG images that all show the same extent, whatever their pictures' own. An image with
+/// little ink costs little, and one that repeats the one before costs only its writing.
+class PngSeries {
+public:
+    PngSeries(const Box& extent, double width);
+    PngSeries(const PngSeries&) = delete;
+    PngSeries& operator=(const PngSeries&) = delete;
+    ~PngSeries();
+
+    void write(const std::string& path, const Picture& picture);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace velmira::picture

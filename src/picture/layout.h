@@ -1,0 +1,30 @@
+// Measuring pictures, and placing them by their extents.
+//
+// An extent is that of the geometry, exactly, in any direction. Line widths do not count.
+#pragma once
+
+#include "picture/picture.h"
+
+#include <optional>
+
+namespace velmira::picture {
+
+/// The largest product of the direction with a point of the picture; nothing for the empty picture.
+std::optional<double> reachOf(const Picture& picture, Vector direction);
+
+Box extentOf(const Picture& picture);
+
+/// An extent without ink, centred on the origin.
+Picture spacer(double width, double height);
+
+/// The second picture moved along the unit vector until it just clears the first, which lies on
+/// top.
+Picture beside(const Picture& staying, Vector direction, const Picture& moving);
+
+/// The picture moved along the unit vector until its side in that direction lies on the origin.
+Picture aligned(const Picture& picture, Vector side);
+
+Picture centredAlongX(const Picture& picture);
+Picture centred(const Picture& picture);
+
+} // namespace velmira::picture

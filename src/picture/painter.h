@@ -1,0 +1,30 @@
+// Walks a picture and paints it, or finds out where it would leave ink.
+#pragma once
+
+#include "picture/canvas.h"
+#include "picture/picture.h"
+#include "picture/typeface.h"
+
+namespace velmira::picture {
+
+/// The transformations here take a picture's units to the image's, and scale uniformly.
+class Painter {
+public:
+    void paint(const Picture& picture, const Transform& toImage, Canvas& canvas);
+
+    /// A box around all the ink, which reaches beyond the extent by line widths and glyphs.
+    Box inkOf(const Picture& picture, const Transform& toImage);
+
+private:
+    struct Setting;
+    struct Mark;
+
+    void paint(const Picture& picture, const Setting& setting, Canvas& canvas);
+    Box inkOf(const Picture& picture, const Setting& setting);
+    Mark markOf(const Node& leaf, const Setting& setting);
+
+    Typeface normal_{FontWeight::Normal};
+    Typeface bold_{FontWeight::Bold};
+};
+
+} // namespace velmira::picture

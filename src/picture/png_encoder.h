@@ -1,0 +1,35 @@
+// PNG files of one size, at a cost that goes by their ink and not by their area.
+#pragma once
+
+#include "compression/deflate.h"
+#include "picture/canvas.h"
+
+#include <string>
+#include <vector>
+
+namespace velmira::picture {
+
+class PngEncoder {
+public:
+    PngEncoder(int width, int height);
+
+    /// The file of the image that is transparent but for the bitmap, which must lie within it.
+    std::string encode(const Bitmap& ink);
+
+private:
+    void addBlankRows(int count);
+    void addInkRows(const Bitmap& ink);
+    std::size_t rowSize() const;
+
+    int width_;
+    int height_;
+    compression::Deflater denseDeflater_;
+    compression::Deflater sparseDeflater_;
+    std::vector<std::string> blankSections_; // 1, 2, 4, ... blank rows, deflated when first needed
+
+    // The image under way:
+    std::string data_;
+    compression::Adler32 checksum_;
+};
+
+} // namespace velmira::picture

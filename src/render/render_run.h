@@ -1,0 +1,36 @@
+// One render: from a track or replay file to the files that the page shows and offers.
+//
+// A render adds to the state and the log as it goes. What cannot be read, drawn or written is
+// thrown, and then both are to be dropped.
+#pragma once
+
+#include "drawing/parameters.h"
+#include "drawing/render_result.h"
+#include "drawing/rendering_state.h"
+
+#include <expected>
+
+namespace velmira::render {
+
+/// The result, or a message for the user.
+using RenderOutcome = std::expected<drawing::PostRenderInfo, std::string>;
+
+RenderOutcome renderFromTrackFile(const std::string& path,
+                                  const drawing::RenderingParameters& parameters,
+                                  drawing::RenderingState& state, drawing::RenderLog& log);
+
+RenderOutcome renderFromReplayFile(const std::string& path,
+                                   const drawing::RenderingParameters& parameters,
+                                   drawing::RenderingState& state, drawing::RenderLog& log);
+
+struct NamedTrack {
+    std::string name;
+    std::string bytes;
+};
+
+/// Writes one image or, if the parameters define any flipbooks, frames, a backdrop and an archive.
+drawing::PostRenderInfo renderTrackMap(const NamedTrack& track,
+                                       const drawing::RenderingParameters& parameters,
+                                       drawing::RenderingState& state, drawing::RenderLog& log);
+
+} // namespace velmira::render

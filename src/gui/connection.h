@@ -1,0 +1,22 @@
+// A window's line to its page in the browser.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace velmira::gui {
+
+/// What goes out is JavaScript. What comes in is a line that says what the message is ("result",
+/// "error" or "event <element> <name>"), followed by its text. driver.js is the other end.
+class Connection {
+public:
+    virtual ~Connection() = default;
+
+    /// Never waits and never fails; what cannot be delivered is dropped.
+    virtual void send(std::string message) = 0;
+
+    /// Waits for the next message; gives nothing once the page is gone.
+    virtual std::optional<std::string> receive() = 0;
+};
+
+} // namespace velmira::gui

@@ -1,0 +1,65 @@
+// The browser's end of a window: runs the server's statements and reports the user's doings.
+// The page loads jQuery before this script.
+"use strict";
+
+const gui = (() => {
+  const elements = [];
+  const watches = [];
+  let socket;
+
+  const evaluate = eval; // under another name it runs in the global scope
+
+  function send(header, text = "") {
+    if (socket.readyState === WebSocket.OPEN) socket.send(`${header}\n${text}`);
+  }
+
+  // Scripts change controls without an event, as when a completion is chosen. Looking at all of
+  // them before each event means that the server always acts on what the page shows.
+  function reportChanges() {
+    for (const watch of watches) {
+      const value = elements[watch.id][watch.property];
+      if (value !== watch.reported) send(`event ${watch.id} ${watch.property}`, value);
+      watch.reported = value;
+    }
+  }
+
+  $(() => {
+    elements[0] = document.body;
+    socket = new WebSocket(`ws://${location.host}/window`);
+    socket.onmessage = (message) => evaluate(message.data);
+    socket.onclose = () => document.documentElement.classList.add("disconnected");
+  });
+
+  return {
+    elements,
+
+    create(id, tag) {
+      elements[id] = document.createElement(tag);
+    },
+
+    listen(id, name) {
+      $(elements[id]).on(name, () => {
+        reportChanges();
+        send(`event ${id} ${name}`);
+      });
+    },
+
+    watch(id, property) {
+      const watch = { id, property, reported: elements[id][property] };
+      watches.push(watch);
+      $(elements[id]).on("input change keyup autocompleteclose", (event) => {
+        // An edit counts even if it restores the last report: the server may have written since.
+        if (event.type === "input") watch.reported = undefined;
+        reportChanges();
+      });
+    },
+
+    answer(expression) {
+      try {
+        send("result", evaluate(expression));
+      } catch (error) {
+        send("error", error);
+      }
+    },
+  };
+})();

@@ -1,0 +1,29 @@
+// Local files that the browser may fetch, under addresses that nobody can guess.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace velmira::gui {
+
+struct Publication {
+    std::string path;
+    std::string mimeType;
+    std::string name; // under which the browser saves it
+};
+
+/// Shared by all windows and the server. Nothing is ever withdrawn.
+class Publications {
+public:
+    /// Gives a new URL under "/file/".
+    std::string add(Publication file);
+    std::optional<Publication> find(const std::string& url) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, Publication> files_;
+};
+
+} // namespace velmira::gui

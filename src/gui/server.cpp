@@ -1,0 +1,334 @@
+#include "gui/server.h"
+
+#include "gui/mailbox.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <fmt/core.h>
+
+#include <thread>
+
+// All coroutines run on the server's one thread. One that throws takes only its own connection
+// down.
+
+namespace velmira::gui {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using namespace std::chrono_literals;
+using asio::use_awaitable;
+using asio::ip::tcp;
+using boost::system::error_code;
+using HttpRequest = http::request<http::empty_body>;
+using Task = asio::awaitable<void>;
+
+class SocketConnection final : public Connection,
+                               public std::enable_shared_from_this<SocketConnection> {
+public:
+    explicit SocketConnection(tcp::socket socket) : socket_(std::move(socket))
+    {
+        socket_.read_message_max(std::size_t{16} << 20);
+        socket_.auto_fragment(false);
+    }
+
+    void send(std::string message) override
+    {
+        asio::post(executor_, [self = shared_from_this(), text = std::move(message)]() mutable {
+            self->enqueue(std::move(text));
+        });
+    }
+
+    std::optional<std::string> receive() override { return inbox_.take(); }
+
+    Task accept(const HttpRequest& request)
+    {
+        co_await socket_.async_accept(request, use_awaitable);
+    }
+
+    /// Has no time limit: a page may lie idle for as long as it likes.
+    Task readUntilClosed()
+    {
+        for (error_code error; !error;) {
+            beast::flat_buffer buffer;
+            co_await socket_.async_read(buffer, asio::redirect_error(use_awaitable, error));
+            if (!error && !inbox_.put(beast::buffers_to_string(buffer.data())))
+                break;
+        }
+    }
+
+    void close()
+    {
+        inbox_.close();
+        beast::close_socket(socket_.next_layer());
+    }
+
+private:
+    void enqueue(std::string message)
+    {
+        constexpr std::size_t mostUnsentBytes = std::size_t{64} << 20;
+        unsentBytes_ += message.size();
+        if (unsentBytes_ > mostUnsentBytes)
+            return close();
+        outbox_.push_back(std::move(message));
+        if (outbox_.size() == 1)
+            writeNext();
+    }
+
+    void writeNext()
+    {
+        const auto written = [self = shared_from_this()](error_code error, std::size_t size) {
+            if (error)
+                return self->close();
+            self->unsentBytes_ -= size;
+            self->outbox_.pop_front();
+            if (!self->outbox_.empty())
+                self->writeNext();
+        };
+        socket_.async_write(asio::buffer(outbox_.front()), written);
+    }
+
+    beast::websocket::stream<tcp::socket, false> socket_;
+    const asio::any_io_executor executor_ = socket_.get_executor();
+    Mailbox inbox_;
+    std::deque<std::string> outbox_;
+    std::size_t unsentBytes_ = 0;
+};
+
+Request summaryOf(const HttpRequest& request)
+{
+    const auto only = [&](http::field name) {
+        return request.count(name) == 1 ? std::string_view(request[name]) : std::string_view();
+    };
+    return {request.method_string(), request.target(), only(http::field::host),
+            only(http::field::origin)};
+}
+
+http::response<http::empty_body> headOf(const Reply& reply, std::uint64_t size, bool keepAlive)
+{
+    http::response<http::empty_body> head;
+    head.result(reply.status);
+    head.set(http::field::content_type, reply.mimeType);
+    if (!reply.disposition.empty())
+        head.set(http::field::content_disposition, reply.disposition);
+    head.set(http::field::cache_control, "no-store");
+    head.set(http::field::x_frame_options, "DENY"); // or a stranger could steer the user's clicks
+    head.set("X-Content-Type-Options", "nosniff");
+    head.content_length(size);
+    head.keep_alive(keepAlive);
+    return head;
+}
+
+Task sendFile(beast::tcp_stream& stream, std::string path, std::uint64_t size)
+{
+    platform::InputFile file = platform::InputFile::openRegular(path);
+    std::vector<char> buffer(65536);
+    while (size > 0) {
+        const std::string_view piece = file.read(buffer);
+        if (piece.empty() || piece.size() > size)
+            throw std::runtime_error("The file has been replaced.");
+        co_await asio::async_write(stream, asio::buffer(piece), use_awaitable);
+        size -= piece.size();
+    }
+}
+
+Task sendReply(beast::tcp_stream& stream, const HttpRequest& request, Reply reply)
+{
+    const std::optional<std::uint64_t> fileSize = platform::readableFileSize(reply.path);
+    if (!reply.path.empty() && !fileSize)
+        reply = refusal(404);
+
+    auto head = headOf(reply, fileSize.value_or(reply.text.size()), request.keep_alive());
+    co_await http::async_write(stream, head, use_awaitable);
+    if (request.method() == http::verb::head)
+        co_return;
+    if (fileSize)
+        co_await sendFile(stream, reply.path, *fileSize);
+    else
+        co_await asio::async_write(stream, asio::buffer(reply.text), use_awaitable);
+}
+
+/// Gives nothing if no further request comes, or a faulty one, which is then answered.
+asio::awaitable<std::optional<HttpRequest>> readRequest(beast::tcp_stream& stream,
+                                                        beast::flat_buffer& buffer)
+{
+    http::request_parser<http::empty_body> parser;
+    parser.header_limit(65536); // other programs on localhost share their cookies with us
+    error_code error;
+    stream.expires_after(60s);
+    co_await http::async_read(stream, buffer, parser, asio::redirect_error(use_awaitable, error));
+    stream.expires_never();
+    if (!error)
+        co_return parser.release();
+    if (parser.got_some()) {
+        HttpRequest faulty;
+        faulty.keep_alive(false);
+        co_await sendReply(stream, faulty, refusal(400));
+    }
+    co_return std::nullopt;
+}
+
+tcp::acceptor listenOn(asio::io_context& context, const tcp::endpoint& endpoint, error_code& error)
+{
+    tcp::acceptor acceptor(context);
+    if (!acceptor.open(endpoint.protocol(), error)) {
+        platform::prepareListeningSocket(static_cast<std::uintptr_t>(acceptor.native_handle()));
+        if (!acceptor.bind(endpoint, error))
+            acceptor.listen(tcp::acceptor::max_listen_connections, error);
+    }
+    return acceptor;
+}
+
+} // namespace
+
+class Server::Running {
+public:
+    Running(Site site, Setup setup, Log log)
+        : site_(std::move(site)),
+          setup_(std::move(setup)),
+          log_(std::move(log))
+    {
+        if (site_.port < 1 || site_.port > 65535)
+            throw std::runtime_error(fmt::format("port {} is outside 1 to 65535", site_.port));
+        listen(asio::ip::address_v4::loopback());
+        listen(asio::ip::address_v6::loopback());
+        thread_ = std::jthread([this] { serve(); });
+    }
+
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+    ~Running()
+    {
+        context_.stop();
+        thread_.join();
+        for (const auto& [connection, thread] : windows_)
+            connection->close();
+    }
+
+private:
+    using SharedConnection = std::shared_ptr<SocketConnection>;
+
+    void listen(const asio::ip::address& address)
+    {
+        error_code error;
+        tcp::acceptor acceptor =
+            listenOn(context_, {address, static_cast<asio::ip::port_type>(site_.port)}, error);
+        // A machine may lack IPv6. But if the port is taken there, "localhost" leads to someone
+        // else.
+        if (!error)
+            asio::co_spawn(context_, acceptConnections(std::move(acceptor)), asio::detached);
+        else if (address.is_v4() || error == asio::error::address_in_use)
+            throw std::runtime_error(
+                fmt::format("cannot listen on port {}: {}", site_.port, error.message()));
+    }
+
+    void serve()
+    {
+        while (!context_.stopped())
+            logFailureOf([&] { context_.run(); });
+    }
+
+    void logFailureOf(const std::function<void()>& action) const
+    {
+        try {
+            action();
+        } catch (const std::exception& error) {
+            log_(error.what());
+        }
+    }
+
+    Task acceptConnections(tcp::acceptor acceptor)
+    {
+        asio::steady_timer pause(context_);
+        while (true) {
+            error_code error;
+            tcp::socket socket =
+                co_await acceptor.async_accept(asio::redirect_error(use_awaitable, error));
+            if (!error) {
+                asio::co_spawn(context_, answerRequests(std::move(socket)), asio::detached);
+            } else { // most likely out of descriptors, until some connection ends
+                pause.expires_after(100ms);
+                co_await pause.async_wait(use_awaitable);
+            }
+        }
+    }
+
+    Task answerRequests(tcp::socket socket)
+    {
+        socket.set_option(tcp::no_delay(true));
+        beast::tcp_stream stream(std::move(socket));
+        beast::flat_buffer buffer;
+        while (const std::optional<HttpRequest> request = co_await readRequest(stream, buffer)) {
+            const bool wantsWindow = beast::websocket::is_upgrade(*request);
+            if (wantsWindow && site_.admitsWindow(summaryOf(*request)))
+                co_return co_await serveWindow(stream.release_socket(), *request);
+
+            Reply reply =
+                wantsWindow ? refusal(403) : site_.reply(summaryOf(*request), publications_);
+            co_await sendReply(stream, *request, std::move(reply));
+            if (!request->keep_alive())
+                break;
+        }
+    }
+
+    Task serveWindow(tcp::socket socket, const HttpRequest& request)
+    {
+        const auto connection = std::make_shared<SocketConnection>(std::move(socket));
+        co_await connection->accept(request);
+        windows_.emplace(connection, [this, connection] { runWindow(connection); });
+        try {
+            co_await connection->readUntilClosed();
+        } catch (const std::exception& error) {
+            log_(error.what());
+        }
+        connection->close();
+    }
+
+    /// The life of a window's thread.
+    void runWindow(const SharedConnection& connection)
+    {
+        logFailureOf([&] {
+            Window window(*connection, publications_);
+            window.network().perform([&] { setup_(window); });
+            window.handleEvents(log_);
+        });
+        asio::post(context_, [this, connection] {
+            connection->close();
+            windows_.erase(connection);
+        });
+    }
+
+    const Site site_;
+    const Setup setup_;
+    const Log log_;
+    Publications publications_;
+    asio::io_context context_;
+    std::map<SharedConnection, std::jthread> windows_; // for the server's thread alone
+    std::jthread thread_;
+};
+
+void defaultLog(const std::string& message)
+{
+    platform::print(platform::Stream::Error, message + '\n');
+}
+
+Server::Server(Site site, Setup setup, Log log)
+    : running_(std::make_unique<Running>(std::move(site), std::move(setup), std::move(log)))
+{}
+
+Server::~Server() = default;
+
+} // namespace velmira::gui

@@ -1,0 +1,81 @@
+// velmira-web: serves the page on which maps are drawn, until it is interrupted.
+
+#include "gui/server.h"
+#include "platform/directories.h"
+#include "web/command_line.h"
+#include "web/page.h"
+#include "web/version.h"
+
+#include <fmt/core.h>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace velmira;
+using platform::Stream;
+
+constexpr int interruptedStatus = 252;
+
+constexpr std::string_view greeting = R"(Welcome to Velmira {}.
+Open your web browser and navigate to localhost:{} to begin.
+
+This is a portable build.
+If the interface doesn't load, check if there is a wwwroot directory with
+auxiliary files of the application in the directory of the executable.
+
+)";
+
+/// Holds all that the program generates.
+class RunDirectory {
+public:
+    RunDirectory() = default;
+    RunDirectory(const RunDirectory&) = delete;
+    RunDirectory& operator=(const RunDirectory&) = delete;
+    ~RunDirectory() { remove(); }
+
+    const std::string& path() const { return path_; }
+    void remove() const { platform::removeDirectory(path_); }
+
+private:
+    std::string path_ = platform::createNumberedDirectory(
+        platform::joinPath(platform::temporaryDirectory(), "velmira-"), platform::processId());
+};
+
+void run(const std::vector<std::string>& arguments)
+{
+    platform::holdInterrupts();
+    const RunDirectory runDirectory;
+
+    const web::Options options = web::parseOptions(arguments);
+    if (options.wantsHelp) {
+        platform::print(Stream::Output, web::usageText() + '\n');
+        return;
+    }
+    const std::string staticDirectory = platform::joinPath(web::executableDirectory(), "wwwroot");
+    const int port = web::readPort(options.port);
+    platform::print(Stream::Output, fmt::format(greeting, web::versionText, port));
+
+    const gui::Server server({port, staticDirectory, "index.html"}, [&](gui::Window& window) {
+        web::setup(options.initialDirectory, runDirectory.path(), window);
+    });
+    platform::awaitInterrupt();
+
+    // Stopping the server in good order would mean waiting for every render to finish.
+    runDirectory.remove();
+    std::_Exit(interruptedStatus);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto [programName, arguments] = platform::startProcess(argc, argv);
+    try {
+        run(arguments);
+        return 0;
+    } catch (const std::exception& error) {
+        platform::print(Stream::Error, programName + ": " + error.what() + '\n');
+        return 1;
+    }
+}

@@ -1,0 +1,125 @@
+#include "web/result_view.h"
+
+#include "platform/directories.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "text/unicode.h"
+#include "track/track_file.h"
+#include "web/widgets/notifications.h"
+
+#include <stdexcept>
+
+namespace velmira::web {
+namespace {
+
+constexpr std::string_view noHorizonClass = "blank-horizon";
+
+std::string_view horizonClass(track::Horizon horizon)
+{
+    switch (horizon) {
+        using enum track::Horizon;
+    case Desert: return "desert-horizon";
+    case Tropical: return "tropical-horizon";
+    case Alpine: return "alpine-horizon";
+    case City: return "city-horizon";
+    case Country: return "country-horizon";
+    case UnknownHorizon: return "unknown-horizon";
+    }
+    std::unreachable();
+}
+
+std::string imageMimeType(const PostRenderInfo& info, drawing::OutputType type)
+{
+    if (info.postRenderFlipbookPath || type == drawing::OutputType::PNG)
+        return "image/png";
+    if (type == drawing::OutputType::SVG)
+        return "image/svg+xml";
+    throw std::invalid_argument("Unsupported output format.");
+}
+
+std::string terrainBaseName(std::size_t count, std::string_view name)
+{
+    return std::string(text::firstCharacters(name, count)) + "-T";
+}
+
+gui::Publication underItsName(const std::string& path, std::string mimeType)
+{
+    return {path, std::move(mimeType), std::string(platform::fileName(path))};
+}
+
+/// The copy of the track, and the copy of its terrain alone.
+std::pair<gui::Publication, gui::Publication> writeCopies(const PostRenderInfo& info,
+                                                          const std::string& directory)
+{
+    const std::string bytesType = "application/octet-stream";
+    const auto track = underItsName(trackCopyPath(directory, info.postRenderTrackName), bytesType);
+    auto terrain = underItsName(terrainCopyPath(directory, info.postRenderTrackName), bytesType);
+
+    platform::writeFile(track.path, info.postRenderTrackData);
+    if (platform::isSameFile(track.path, terrain.path)) // as for a track called ABCDEF-T
+        terrain.path += ".terrain";
+    platform::writeFile(terrain.path, track::terrainOnlyTrackBytes(info.postRenderTrackData));
+    return {track, terrain};
+}
+
+void removeAttribute(const Element& link)
+{
+    link.window().run(js("$(%1).removeAttr(%2)", link, "href"));
+}
+
+} // namespace
+
+ResultView resultView(Window& window)
+{
+    const auto link = [&](std::string_view id, std::string_view text) {
+        return Element(window, "a")
+            .set("id", id)
+            .set("target", "_blank")
+            .append({textLabel(window, text)});
+    };
+    return {Element::body(window).set("id", "the-body").set("class", noHorizonClass),
+            Element(window, "img").set("id", "track-map").set("src", "static/images/welcome.png"),
+            link("save-trk-link", "track"), link("save-terrain-link", "terrain"),
+            link("save-flipbook", "flipbook")};
+}
+
+void publishRenderResults(const ResultView& view, const PostRenderInfo& info,
+                          const RenderingParameters& parameters)
+{
+    Window& window = view.body.window();
+    const std::optional<std::string>& archive = info.postRenderFlipbookPath;
+    if (archive)
+        alertifySuccess(window, "Flipbook ready! Use the flipbook link on the left to save it.");
+    view.body.set("class", horizonClass(info.postRenderHorizon));
+
+    const auto image =
+        underItsName(info.postRenderImagePath, imageMimeType(info, parameters.outputType));
+    const auto [track, terrain] = writeCopies(info, parameters.outputDirectory);
+    view.image.set("src", window.publish(image));
+    view.trackLink.set("href", window.publish(track));
+    view.terrainLink.set("href", window.publish(terrain));
+    if (archive)
+        view.flipbookLink.set("href", window.publish(underItsName(*archive, "application/zip")));
+    else
+        removeAttribute(view.flipbookLink);
+}
+
+void showRunFailure(const ResultView& view)
+{
+    view.body.set("class", noHorizonClass);
+    view.image.set("src", "static/images/failure.png");
+    for (const Element& link : {view.trackLink, view.terrainLink, view.flipbookLink})
+        removeAttribute(link);
+}
+
+std::string trackCopyPath(const std::string& directory, std::string_view trackName)
+{
+    return platform::joinPath(directory, '_' + platform::safeNamePart(trackName) + ".TRK");
+}
+
+std::string terrainCopyPath(const std::string& directory, std::string_view trackName)
+{
+    return trackCopyPath(directory, terrainBaseName(6, trackName));
+}
+
+} // namespace velmira::web

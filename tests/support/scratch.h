@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace velmira::support {
@@ -63,6 +64,14 @@ std::string errorOf(auto action)
         return error.what();
     }
     return "(no error)";
+}
+
+/// Waits for something that other threads or processes bring about.
+bool eventually(auto condition)
+{
+    for (int tries = 0; tries < 12'000 && !condition(); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return condition();
 }
 
 inline std::string repeated(std::string_view text, std::size_t count)

@@ -1,0 +1,178 @@
+#include "gui/server.h"
+
+#include "gui/element.h"
+#include "support/client.h"
+#include "support/scratch.h"
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <list>
+
+namespace velmira::gui {
+namespace {
+
+using namespace std::literals;
+using namespace support;
+using testing::HasSubstr;
+
+std::size_t threadCount()
+{
+    return sortedNames("/proc/self/task").size();
+}
+
+/// A page that sends back what is typed, publishes a file, or stalls.
+struct Serving : testing::Test {
+    Scratch scratch;
+    std::string root = platform::createNumberedDirectory(scratch / "root", 1);
+    int port = freePort();
+    std::atomic<int> stalled = 0;
+    std::atomic<bool> mayGoOn = false;
+    Server server{
+        {port, root, "index.html"}, [this](Window& window) { setup(window); }, [](auto) {}};
+
+    Serving()
+    {
+        scratch.write("secret.txt", "secret");
+        scratch.write("root1/index.html", "page");
+    }
+
+    ~Serving() override { mayGoOn = true; }
+
+    void setup(Window& window)
+    {
+        window.network().on(Element::body(window).valueChange(), [&](const std::string& text) {
+            if (text == "stall") {
+                ++stalled;
+                eventually([&] { return mayGoOn.load(); });
+            }
+            const Publication file{scratch / "secret.txt", "application/zip", "é\"\r\nX: y.zip"};
+            window.run({text == "publish" ? window.publish(file) : text});
+        });
+    }
+
+    std::unique_ptr<Client> openWindow() const
+    {
+        auto client = std::make_unique<Client>(port);
+        EXPECT_EQ(statusOf(client->upgrade()), 101);
+        client->receive();
+        return client;
+    }
+
+    static std::string ask(Client& window, const std::string& text)
+    {
+        window.send("event 0 value\n" + text);
+        return window.receive().value_or("(closed)");
+    }
+};
+
+TEST_F(Serving, AnswersOnlyToItsOwnNames)
+{
+    Client client(port);
+    for (const char* host : {"localhost", "127.0.0.1", "[::1]"})
+        EXPECT_EQ(bodyOf(client.get("/", host)), "page") << host;
+    for (const char* host :
+         {"evil.example", "localhost.evil.example", "127.0.0.1.evil.example", "a@localhost", ""})
+        EXPECT_EQ(statusOf(client.get("/", host)), 403) << host;
+    EXPECT_EQ(statusOf(client.exchange("GET / HTTP/1.1\r\n\r\n")), 403);
+    EXPECT_EQ(statusOf(client.exchange("DELETE / HTTP/1.1\r\nHost: localhost\r\n\r\n")), 405);
+    EXPECT_THAT(client.exchange("HEAD / HTTP/1.1\r\nHost: localhost\r\n\r\n"),
+                HasSubstr("X-Frame-Options: DENY"));
+    EXPECT_THAT(client.get("/driver.js"), HasSubstr("const gui"));
+}
+
+TEST_F(Serving, OpensWindowsOnlyForItsOwnPage)
+{
+    for (const std::string& origin :
+         {"null"s, "http://evil.example"s, "http://localhost"s,
+          fmt::format("http://localhost:{}", port + 1), fmt::format("https://localhost:{}", port),
+          fmt::format("http://localhost:{}.evil.example", port)})
+        EXPECT_EQ(statusOf(Client(port).upgrade("Origin: " + origin + "\r\n")), 403) << origin;
+    EXPECT_EQ(statusOf(Client(port).upgrade("")), 403);
+    EXPECT_EQ(statusOf(Client(port).upgrade({}, "evil.example")), 403);
+    EXPECT_EQ(statusOf(Client(port).upgrade({}, "127.0.0.1")), 101);
+}
+
+TEST_F(Serving, KeepsStaticPathsInside)
+{
+    Client client(port);
+    EXPECT_EQ(bodyOf(client.get("/static/index.html?x=/..")), "page");
+    for (const std::string& path :
+         {"../secret.txt"s, "%2e%2e/secret.txt"s, "..%2fsecret.txt"s, "..\\secret.txt"s,
+          "./../secret.txt"s, scratch / "secret.txt", "index.html%00"s, ""s, "missing"s})
+        EXPECT_EQ(statusOf(client.get("/static/" + path)), 404) << path;
+}
+
+TEST_F(Serving, PublishesUnderNewAddressesAndSafeNames)
+{
+    const auto window = openWindow();
+    const std::string url = ask(*window, "publish");
+    EXPECT_THAT(url, testing::MatchesRegex("/file/[0-9a-f]{32}"));
+    EXPECT_NE(ask(*window, "publish"), url);
+
+    const std::string reply = Client(port).get(url);
+    EXPECT_EQ(bodyOf(reply), "secret");
+    EXPECT_THAT(
+        reply,
+        HasSubstr("Content-Type: application/zip\r\nContent-Disposition: attachment; "
+                  "filename=\"_____X__y.zip\"; filename*=UTF-8''%C3%A9%22%0D%0AX%3A%20y.zip\r\n"));
+    EXPECT_EQ(statusOf(Client(port).get("/file/" + std::string(32, '0'))), 404);
+}
+
+TEST_F(Serving, ShrugsOffFaultyAndIdleClients)
+{
+    const auto good = openWindow();
+    std::list<Client> idle;
+    for (int i = 0; i < 100; ++i)
+        idle.emplace_back(port).write(i % 2 == 0 ? "" : "GET / HT");
+
+    for (const std::string& request : {"\1\2\3\r\n\r\n"s, "GET /" + std::string(100'000, 'a'),
+                                       "POST / HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\nx"s})
+        EXPECT_THAT(statusOf(Client(port).exchange(request)), testing::AnyOf(0, 400));
+    for (const std::string& frame :
+         {"\x81\1x"s, "\x81\xFF\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF\0\0\0\0"s,
+          "\x81\x81\0\0\0\0\xFF"s}) {
+        const auto bad = openWindow();
+        bad->write(frame);
+        EXPECT_EQ(bad->receive(), std::nullopt);
+    }
+    EXPECT_EQ(ask(*good, std::string(1'000'000, 'x')).size(), 1'000'000);
+}
+
+TEST_F(Serving, RunsWindowsSideBySideAndLeavesNoThreadBehind)
+{
+    const auto first = openWindow();
+    const std::size_t threads = threadCount();
+    for (int i = 0; i < 3; ++i) {
+        const auto closedMidRun = openWindow();
+        closedMidRun->send("event 0 value\nstall");
+        ASSERT_TRUE(eventually([&] { return stalled > i; }));
+    }
+
+    std::vector<std::jthread> users;
+    for (int user = 0; user < 8; ++user) {
+        users.emplace_back([this, user] {
+            const auto window = openWindow();
+            for (int i = 0; i < 30; ++i) {
+                EXPECT_EQ(ask(*window, std::to_string(100 * user + i)),
+                          std::to_string(100 * user + i));
+                EXPECT_EQ(bodyOf(Client(port).get(ask(*window, "publish"))), "secret");
+            }
+        });
+    }
+    users.clear();
+    mayGoOn = true;
+    EXPECT_TRUE(eventually([&] { return threadCount() == threads; }));
+}
+
+TEST_F(Serving, RefusesPortsThatCannotBeHad)
+{
+    const auto errorAt = [](int number) { return errorOf([&] { Server({number}, {}); }); };
+    EXPECT_EQ(errorAt(port), fmt::format("cannot listen on port {}: Address already in use", port));
+    EXPECT_EQ(errorAt(0), "port 0 is outside 1 to 65535");
+    EXPECT_EQ(errorAt(65536), "port 65536 is outside 1 to 65535");
+}
+
+} // namespace
+} // namespace velmira::gui

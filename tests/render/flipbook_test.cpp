@@ -1,0 +1,180 @@
+#include "render/rendering.h"
+#include "render/zip_archive.h"
+#include "render/zip_records.h"
+
+#include <fmt/core.h>
+
+#include <filesystem>
+
+namespace velmira::render {
+namespace {
+
+using namespace drawing;
+using namespace std::literals;
+using namespace support;
+
+Texts entriesOf(const std::string& archive)
+{
+    EXPECT_EQ(run({"unzip", "-tqq", archive}), Outcome{});
+    Texts names;
+    std::istringstream listing(run({"unzip", "-Z1", archive}).output);
+    for (std::string name; std::getline(listing, name);)
+        names.push_back(name);
+    return names;
+}
+
+struct Flipbook : Rendering {
+    Scratch laps;
+
+    /// The start of a definition for a lap through the points.
+    std::string trace(const std::vector<Point>& points)
+    {
+        std::string rows;
+        for (int turn = 0; const Point point : points)
+            rows += fmt::format("{:.0f} 0 {:.0f} {} 0 0\n", point.x * 65536, point.y * 65536,
+                                turn += 77);
+        return fmt::format("Trace :\"{}\" ", laps.write(std::to_string(laps.names().size()), rows));
+    }
+};
+
+TEST_F(Flipbook, WritesFramesBackdropAndArchiveUnderFreeNames)
+{
+    parameters.outputType = OutputType::SVG;
+    scratch.write("flipbook-LAKESIDE-1", "taken");
+    const PostRenderInfo info = render("", trace({{1, 1}, {2, 2}}) + "~0 0.05 {Car}");
+
+    EXPECT_EQ(info.postRenderImagePath, scratch / "flipbook-LAKESIDE-2/backdrop.png");
+    EXPECT_EQ(info.postRenderFlipbookPath, scratch / "flipbook-1.zip");
+    EXPECT_THAT(entriesOf(scratch / "flipbook-1.zip"),
+                testing::UnorderedElementsAre("flipbook-1/00000.png", "flipbook-1/00001.png",
+                                              "flipbook-1/backdrop.png"));
+    EXPECT_EQ(run({"pngcheck", "-q", "00000.png", "backdrop.png"}, scratch / "flipbook-LAKESIDE-2"),
+              Outcome{});
+    EXPECT_THAT(log,
+                testing::MatchesRegex(
+                    "Flipbook rendering complete.\r\nRendering time .*: [0-9]+\\.[0-9]{3}s.\r\n"));
+
+    const std::string first = scratch.read("flipbook-1.zip");
+    state = {};
+    EXPECT_EQ(render("", trace({})).postRenderFlipbookPath, scratch / "flipbook-2.zip");
+    EXPECT_EQ(entriesOf(scratch / "flipbook-2.zip"), Texts{"flipbook-2/backdrop.png"});
+    EXPECT_EQ(scratch.read("flipbook-1.zip"), first);
+}
+
+TEST_F(Flipbook, FramesEqualPlainPainting)
+{
+    const std::vector<Point> points = {{15, 15},     {15.01, 15.3}, {-1, -1},  {31, 12.2},
+                                       {7.7, 31},    {30.9, -0.9},  {-1.4, 9}, {40, 40},
+                                       {65535.9, 3}, {3, 3}};
+    render("",
+           trace(points)
+               + R"(~0 0.05 {Car $60 *3 "a caption that runs a long way to the right" {$50 ^10}})"
+               + trace({{2, 28}, {3, 27}, {20, 5}}) + R"(~0.05 0.1 {Car "Ágjy_" {'W *2}})"
+               + trace({points.rbegin(), points.rend()}) + R"(~0.3 0.1 {Car *1e9})");
+
+    const FrameList frames = mergedFlipbookFrames(parameters.flipbookDefinitions);
+    ASSERT_EQ(frames.count, points.size());
+    for (std::size_t index = 0; index < frames.count; ++index) {
+        EXPECT_EQ(
+            imageDifference(painted(frames.frame(index), {{-1, -1}, {31, 31}}, 1024),
+                            readPng(scratch / fmt::format("flipbook-LAKESIDE-1/{:05}.png", index))),
+            "")
+            << "frame " << index;
+    }
+}
+
+TEST_F(Flipbook, ShowsTheCarOnTheRoadEvenIfTheLapLeavesTheBounds)
+{
+    parameters.xTileBounds = {11, 13};
+    parameters.yTileBounds = {3, 4};
+    const Bitmap map = image();
+    const Bitmap backdrop = readPng(
+        render("", trace({{12.5, 3.5}, {29, 3.5}}) + "#red ~0 0.05 {Car}").postRenderImagePath);
+    const Bitmap frame = readPng(scratch / "flipbook-LAKESIDE-2/00000.png");
+
+    EXPECT_EQ(std::pair(backdrop.width, backdrop.height), std::pair(map.width, map.height));
+    EXPECT_EQ(std::pair(frame.width, frame.height), std::pair(map.width, map.height));
+    EXPECT_EQ(pixelAt(backdrop, 78, 80), opaque({105, 105, 105}));
+    EXPECT_NE(pixelAt(backdrop, 100, 80), pixelAt(map, 100, 80)) << "the lap line";
+    EXPECT_EQ(pixelAt(frame, 80, 80) >> 24, 255);
+}
+
+TEST_F(Flipbook, StaysInItsDirectoryWhateverTheTrackIsCalled)
+{
+    parameters.tileSize = 8;
+    for (const std::string& name : {""s, "../../x"s, "C:\\a\n\xFF"s, repeated("é", 9000)}) {
+        track.name = name;
+        const std::filesystem::path backdrop = render("", trace({})).postRenderImagePath;
+        EXPECT_EQ(canonical(backdrop).parent_path().parent_path(),
+                  std::filesystem::canonical(scratch.path()));
+    }
+}
+
+TEST_F(Flipbook, ThatWouldOverflowItsArchiveFailsBeforeAnyFrame)
+{
+    EXPECT_EQ(
+        errorOf([&] { render("", trace(std::vector<Point>(65535)) + "~0 1 {Car}"); }),
+        "The flipbook would have 65535 frames; its archive can hold 65534 beside the backdrop.");
+    EXPECT_EQ(scratch.names(), Texts{});
+}
+
+TEST(ZipRecords, AreLaidOutAsTheFormatSays)
+{
+    using namespace std::chrono;
+    const zip::Entry entry{"a/b", sys_days(2001y / 2 / 3) + 4h + 5min + 7s, 0x11223344, 5, 6, 7};
+    const auto common = "\x14\0\2\0\x08\0\xA3\x20\x43\x2A\x44\x33\x22\x11\5\0\0\0\6\0\0\0\3\0\0\0"s;
+
+    EXPECT_EQ(zip::localHeader(entry), "PK\3\4" + common + "a/b");
+    EXPECT_EQ(zip::centralHeader(entry),
+              "PK\1\2\0\0"s + common + std::string(10, '\0') + "\7\0\0\0a/b"s);
+    EXPECT_EQ(zip::endRecord({1, 2, 3}), "PK\5\6\0\0\0\0\1\0\1\0\2\0\0\0\3\0\0\0\0\0"s);
+}
+
+struct Archive : testing::Test {
+    Scratch frames;
+    Scratch output;
+    std::string path = output / "book.zip";
+
+    std::string pack() const
+    {
+        return errorOf([&] { writeZipArchive(frames.path(), path); });
+    }
+};
+
+TEST_F(Archive, TakesRegularFilesOnlyAndGrows)
+{
+    std::filesystem::create_directory(frames / "folder");
+    pack();
+    EXPECT_EQ(output.names(), Texts{});
+
+    const std::string large =
+        platform::readFile(examplePath("lap.dat")) + std::string(100'000, 'x');
+    frames.write("a", large);
+    pack();
+    pack();
+    EXPECT_EQ(entriesOf(path), (Texts{"book/a", "book/a"}));
+    EXPECT_EQ(run({"unzip", "-p", path}).output, large + large);
+}
+
+TEST_F(Archive, IsAsItWasAfterAnyFailure)
+{
+    frames.write("a", "");
+    const std::string full = zip::endRecord({65535, 0, 0});
+    for (const auto& [bytes, error] :
+         {std::pair{"some other file, long enough"s, ": not a ZIP archive"},
+          {full, ": an archive can hold no more than 65535 files"}}) {
+        output.write("book.zip", bytes);
+        EXPECT_EQ(pack(), path + error);
+        EXPECT_EQ(output.read("book.zip"), bytes);
+    }
+
+    std::filesystem::remove(path);
+    pack();
+    std::filesystem::resize_file(frames / "a", 1ULL << 32);
+    EXPECT_EQ(pack(), path + ": an archive can hold no more than 4 GiB");
+    EXPECT_EQ(entriesOf(path), Texts{"book/a"});
+    EXPECT_EQ(output.names(), Texts{"book.zip"});
+}
+
+} // namespace
+} // namespace velmira::render

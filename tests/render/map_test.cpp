@@ -1,0 +1,180 @@
+#include "drawing/tiles/palette.h"
+#include "render/rendering.h"
+#include "render/replay.h"
+#include "support/dumps.h"
+#include "track/track_file.h"
+
+#include <sanitizer/lsan_interface.h>
+
+#include <set>
+
+namespace velmira::render {
+namespace {
+
+using namespace drawing;
+using namespace support;
+using testing::MatchesRegex;
+
+using Map = Rendering;
+
+// Cairo 1.16 loses 472 bytes of its own for each translucent layer that it writes as SVG.
+#ifdef __SANITIZE_ADDRESS__
+using SvgLeaksExcused = __lsan::ScopedDisabler;
+#else
+struct SvgLeaksExcused {};
+#endif
+
+std::pair<int, int> sizeOf(const Bitmap& bitmap)
+{
+    return {bitmap.width, bitmap.height};
+}
+
+TEST_F(Map, ComesWithItsTrackStateAndLog)
+{
+    state.renderCount = 4;
+    const auto info =
+        renderFromTrackFile(scratch.write("A.B.trk", track.bytes), parameters, state, log);
+
+    EXPECT_EQ(info->postRenderHorizon, track::Horizon::Country);
+    EXPECT_EQ(info->postRenderTrackName, "A.B");
+    EXPECT_EQ(info->postRenderTrackData, track.bytes);
+    EXPECT_EQ(info->postRenderImagePath, scratch / "velmira-map.png");
+    EXPECT_EQ(info->postRenderFlipbookPath, std::nullopt);
+    EXPECT_EQ(state.renderCount, 5);
+    EXPECT_THAT(log, MatchesRegex("Rendering time \\(core \\+ output writing\\): [0-9]+ms\\.\r\n"));
+
+    parameters.outputType = OutputType::PDF;
+    EXPECT_EQ(errorOf([&] { render(); }), "Unsupported output format.");
+}
+
+TEST_F(Map, IsAsWideAsItsBoundsAndAsTallAsItsContents)
+{
+    EXPECT_EQ(sizeOf(image()), std::pair(1024, 1024));
+    parameters.xTileBounds = {10, 12};
+    parameters.yTileBounds = {3, 3};
+    const Bitmap labelled = image();
+    EXPECT_EQ(sizeOf(labelled), std::pair(160, 96));
+    EXPECT_EQ(pixelAt(labelled, 48, 48), opaque({255, 255, 0})) << "the start arrow";
+    EXPECT_EQ(pixelAt(labelled, 31, 48), 0) << "the road is cut off";
+
+    parameters.drawGridIndices = false;
+    EXPECT_EQ(sizeOf(image()), std::pair(96, 32));
+    const Bitmap shrunk = image("Seg @10 3.5 ^0 *6 #red Seg @10 3.5 ^0 *6 #blue");
+    EXPECT_EQ(sizeOf(shrunk), std::pair(96, 16));
+    EXPECT_EQ(pixelAt(shrunk, 90, 8), opaque({255, 0, 0}));
+}
+
+TEST_F(Map, HasNoHairlinesAtAnyTileSize)
+{
+    parameters.drawGridLines = parameters.drawGridIndices = false;
+    for (const auto& [terrain, colour] : {std::pair{'\0', palette::forestGreen},
+                                          {'\1', palette::dodgerBlue},
+                                          {'\6', palette::lightGreen}}) {
+        track.bytes = std::string(901, '\0') + std::string(901, terrain);
+        for (const double tileSize : {21.5, 8.25, 13.37}) {
+            parameters.tileSize = tileSize;
+            const std::vector<std::uint32_t> pixels = image().pixels;
+            EXPECT_EQ(std::ranges::count(pixels, opaque(colour)), pixels.size()) << tileSize;
+        }
+    }
+}
+
+TEST_F(Map, OfTheExampleHasRoadsThatJoinInEveryPreset)
+{
+    const std::set<std::uint32_t> roads = {opaque(palette::dimGray), opaque(palette::gray),
+                                           opaque(palette::peru)};
+    const std::set<std::uint32_t> ground = {opaque(palette::forestGreen),
+                                            opaque(palette::dodgerBlue)};
+    for (const auto& preset : {defaultRenderingParameters, widerTrackParameters,
+                               slopingRampsParameters, traditionalParameters}) {
+        parameters = preset;
+        parameters.outputDirectory = scratch.path();
+        parameters.drawGridLines = parameters.drawGridIndices = false;
+        state = {};
+        const Bitmap map = image();
+
+        int roadPixels = 0;
+        const auto check = [&](std::uint32_t a, std::uint32_t b) {
+            roadPixels += roads.contains(a) ? 1 : 0;
+            return !(roads.contains(a) && ground.contains(b))
+                   && !(roads.contains(b) && ground.contains(a));
+        };
+        for (int edge = 32; edge < 960; edge += 32) {
+            for (int along = 0; along < 960; ++along) {
+                ASSERT_TRUE(check(pixelAt(map, edge - 1, along), pixelAt(map, edge, along))
+                            && check(pixelAt(map, along, edge - 1), pixelAt(map, along, edge)))
+                    << "on edge " << edge / 32 << " at " << along / 32.0;
+            }
+        }
+        EXPECT_GT(roadPixels, 300);
+    }
+}
+
+TEST_F(Map, AsSvgShowsWhatThePngShows)
+{
+    const std::string annotations =
+        R"(Trace :"lap.dat" #red ~0 9 {Car $50 "{{GAMETIME}}" {$70 ^20}} Split 1 @13 3 ^N *1)";
+    parameters.bridgeHeight = 0.25;
+    const Bitmap png = image(annotations);
+    [[maybe_unused]] const SvgLeaksExcused excused;
+    parameters.outputType = OutputType::SVG;
+    const std::string svg = render(annotations).postRenderImagePath;
+
+    EXPECT_THAT(scratch.read("velmira-map.svg"),
+                testing::HasSubstr(R"(width="1024pt" height="1024pt")"));
+    ASSERT_EQ(run({"rsvg-convert", "-w", "1024", "-o", scratch / "seen.png", svg}), Outcome{});
+    EXPECT_EQ(imageDifference(png, readPng(scratch / "seen.png"), 48), "");
+}
+
+TEST_F(Map, SurvivesAnnotationsOfAnySize)
+{
+    [[maybe_unused]] const SvgLeaksExcused excused;
+    for (const OutputType type : {OutputType::PNG, OutputType::SVG}) {
+        parameters.outputType = type;
+        for (const char* text :
+             {R"(Car @1 1 *1e30 "a")", R"(Car @1 1 "a"{*1e30})", "Car @1e300 1",
+              R"(Car @1 1 *1e-320 $1e999 ^1e30 "a"{*1e-30 $-5})", R"(Car @1 1 "\NUL\xFFFF")"})
+            EXPECT_EQ(errorOf([&] { render(text); }), "(no error)") << text;
+        for (const char* text :
+             {"Car @1e999 1", "Car @1 1 ^1e999", "Seg @1 1 ^0 *1e999", "Car @1 1e30"})
+            EXPECT_THAT(errorOf([&] { render(text); }), testing::StartsWith("The image ")) << text;
+    }
+}
+
+std::string replayOf(std::size_t length, std::uint16_t lastHeaderWord)
+{
+    std::string replay(length, '\0');
+    putLittleEndian(replay, 22, lastHeaderWord);
+    return replay;
+}
+
+TEST(Replay, HasItsTrackWhereItsLengthSays)
+{
+    const std::tuple<std::size_t, std::uint16_t, std::size_t, bool> cases[] = {
+        {1826, 0, 24, true}, {1827, 1, 24, true},     {1827, 0, 26, false},
+        {1828, 5, 26, true}, {2098, 272, 24, true},   {1825, 0, 26, false},
+        {24, 0, 26, false},  {67361, 65535, 24, true}};
+    for (const auto& [length, word, offset, hasTrack] : cases) {
+        EXPECT_EQ(replayTrackOffset(replayOf(length, word)), offset) << length;
+        EXPECT_EQ(replayHasTrackData(replayOf(length, word)), hasTrack) << length;
+    }
+    EXPECT_EQ(replayNameAndTrack(std::string(13, '\0') + "caf\xE9").first, "café");
+}
+
+TEST_F(Map, OfAReplayTakesItsNameAndTrackFromInside)
+{
+    const auto fromReplay = [&](const std::string& path) {
+        return renderFromReplayFile(path, parameters, state, log);
+    };
+    const auto example = fromReplay(examplePath("SUNDAY.RPL"));
+    EXPECT_EQ(std::pair(example->postRenderTrackName, example->postRenderTrackData),
+              std::pair(track.name, track.bytes));
+    EXPECT_EQ(fromReplay(scratch.write("empty.RPL", "")).error(), "No track data in RPL file.");
+
+    const std::string huge = scratch.write("huge.RPL", replayOf(26, 65535) + track.bytes);
+    ASSERT_EQ(truncate(huge.c_str(), 1LL << 36), 0);
+    EXPECT_EQ(fromReplay(huge)->postRenderTrackData, track.bytes);
+}
+
+} // namespace
+} // namespace velmira::render

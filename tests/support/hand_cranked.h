@@ -1,0 +1,40 @@
+// A window without a browser: the test says what the page reports, and reads what it is sent.
+#pragma once
+
+#include "gui/element.h"
+#include "support/scratch.h"
+
+namespace velmira::support {
+
+class HandCranked : gui::Connection {
+public:
+    gui::Publications publications;
+    gui::Window window{*this, publications};
+    std::deque<std::string> incoming;
+    Texts errors;
+
+    /// Handles the messages, and gives the statements sent since the last time.
+    Texts crank(const Texts& messages = {})
+    {
+        window.network().perform([] {});
+        incoming.insert(incoming.end(), messages.begin(), messages.end());
+        window.handleEvents([&](const std::string& error) { errors.push_back(error); });
+        return std::exchange(sent_, {});
+    }
+
+private:
+    void send(std::string message) override { sent_.push_back(std::move(message)); }
+
+    std::optional<std::string> receive() override
+    {
+        if (incoming.empty())
+            return std::nullopt;
+        std::string message = incoming.front();
+        incoming.pop_front();
+        return message;
+    }
+
+    Texts sent_;
+};
+
+} // namespace velmira::support

@@ -1,0 +1,97 @@
+#include "support/images.h"
+
+#include "picture/image_file.h"
+#include "picture/painter.h"
+#include "support/scratch.h"
+
+#include <cairo.h>
+#include <fmt/core.h>
+
+#include <stdexcept>
+
+// Fontconfig keeps its caches behind offsets, in which the leak checker sees no pointers.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig";
+}
+
+namespace velmira::support {
+namespace {
+
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+bool differ(std::uint32_t a, std::uint32_t b, int tolerance)
+{
+    return a != b && std::ranges::any_of(std::array{0, 8, 16, 24}, [&](int shift) {
+               return std::abs(static_cast<int>(a >> shift & 0xFF)
+                               - static_cast<int>(b >> shift & 0xFF))
+                      > tolerance;
+           });
+}
+
+} // namespace
+
+Bitmap readPng(const std::string& path)
+{
+    const Surface surface(cairo_image_surface_create_from_png(path.c_str()), cairo_surface_destroy);
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error(path + " is no PNG file");
+    const int width = cairo_image_surface_get_width(surface.get());
+    const int height = cairo_image_surface_get_height(surface.get());
+    const auto* pixels =
+        reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface.get()));
+    return {0, 0, width, height, {pixels, pixels + std::ptrdiff_t{width} * height}};
+}
+
+void writePngWithCairo(const Bitmap& bitmap, const std::string& path)
+{
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(bitmap.pixels.data()));
+    const Surface surface(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32,
+                                                              bitmap.width, bitmap.height,
+                                                              4 * bitmap.width),
+                          cairo_surface_destroy);
+    if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot write " + path);
+}
+
+Bitmap painted(const picture::Picture& picture, const picture::Box& extent, double width)
+{
+    static picture::Painter painter;
+    const picture::Framing framing = pngFraming(extent, width);
+    return picture::Canvas::paintBitmap({{}, {framing.width, framing.height}}, [&](auto& canvas) {
+        painter.paint(picture, framing.toImage, canvas);
+    });
+}
+
+std::uint32_t pixelAt(const Bitmap& bitmap, int column, int row)
+{
+    return bitmap.pixels.at(static_cast<std::size_t>(row * bitmap.width + column));
+}
+
+std::uint32_t pixelAt(const picture::Picture& picture, picture::Point point)
+{
+    return pixelAt(painted(picture, picture::Box{point, point}.grown(1.5 / 400), 3), 1, 1);
+}
+
+std::string imageDifference(const Bitmap& expected, const Bitmap& actual, int tolerance)
+{
+    if (expected.width != actual.width || expected.height != actual.height)
+        return fmt::format("expected {} by {} pixels, not {} by {}", expected.width,
+                           expected.height, actual.width, actual.height);
+    Bitmap difference = expected;
+    std::ranges::transform(
+        expected.pixels, actual.pixels, difference.pixels.begin(),
+        [&](auto a, auto b) { return differ(a, b, tolerance) ? 0xFFFF0000 : 0; });
+    const auto count = std::ranges::count(difference.pixels, 0xFFFF0000);
+    if (count == 0)
+        return {};
+
+    const std::string directory = platform::createNumberedDirectory(
+        platform::joinPath(platform::temporaryDirectory(), "image-difference-"), 1);
+    writePngWithCairo(expected, directory + "/expected.png");
+    writePngWithCairo(actual, directory + "/actual.png");
+    writePngWithCairo(difference, directory + "/difference.png");
+    return fmt::format("{} pixels differ; see {}", count, directory);
+}
+
+} // namespace velmira::support

@@ -1,0 +1,51 @@
+// Plays the browser's part for a running velmira-web, where a real browser would be in the way.
+#pragma once
+
+#include "support/client.h"
+#include "support/process.h"
+
+#include <map>
+
+namespace velmira::support {
+
+/// velmira-web on the examples, with a temporary directory of its own.
+struct WebProgram {
+    Scratch temporary;
+    int port = freePort();
+    Process process{{webProgram, "-p", std::to_string(port), "-d", examplePath("")},
+                    temporary.path()};
+};
+
+struct DrawTexts {
+    std::string track = "LAKESIDE.TRK";
+    std::string annotations{};
+    std::string flipbook{};
+};
+
+class RemotePage {
+public:
+    explicit RemotePage(int port);
+
+    void typeTileSize(const std::string& text);
+
+    /// Clicks, and answers for the three texts. The run must get as far as asking for them.
+    void startDrawing(const DrawTexts& texts);
+
+    /// Waits for the end of a run, and gives the log as a JavaScript literal.
+    std::string awaitLog();
+
+    std::string draw(const DrawTexts& texts);
+
+    /// The last value of an attribute of the element with that id.
+    std::string attribute(const std::string& id, const std::string& name) const;
+
+private:
+    /// Takes note of statements until one contains the text, and gives that one.
+    std::string await(std::string_view text);
+    std::string elementWith(const std::string& attribute, const std::string& value) const;
+
+    Client client_;
+    std::map<int, std::map<std::string, std::string>> attributes_; // by element
+};
+
+} // namespace velmira::support

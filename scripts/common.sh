@@ -64,17 +64,13 @@ END
     require_npm_packages .
 }
 
-require_fuzzing_tools() {
-    require <<'END'
-clang-19           command  clang++-19
-libclang-rt-19-dev file     /usr/lib*/clang/19*/lib/*/libclang_rt.fuzzer*
-END
-}
-
 # Builds a CMake preset, configuring it the first time.
 build_preset() {
-    [[ -e build/$(preset_folder "$1")/build.ninja ]] || cmake --preset "$1" --log-level=WARNING >/dev/null
+    [[ -e build/${1/#windows-/windows/}/build.ninja ]] || cmake --preset "$1" >/dev/null
     cmake --build --preset "$1"
 }
 
-preset_folder() { echo "${1/#windows-/windows/}"; }
+require_browser() {
+    require <<<'chromium command chromium'
+    require_npm_packages tests/browser
+}

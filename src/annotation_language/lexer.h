@@ -33,7 +33,7 @@ inline constexpr LanguageDef annotationLanguageDef{
 
 class TokenParser : public parsing::Input {
 public:
-    using Input::Input;
+    explicit TokenParser(std::string_view text) : Input(text) {}
 
     void whiteSpace();
 

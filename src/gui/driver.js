@@ -23,10 +23,20 @@ const gui = (() => {
     }
   }
 
+  // What the server writes is no news to it, unless it lands on what the user is typing.
+  function runStatement(statement) {
+    reportChanges();
+    evaluate(statement);
+    for (const watch of watches) {
+      const element = elements[watch.id];
+      if (element !== document.activeElement) watch.reported = element[watch.property];
+    }
+  }
+
   $(() => {
     elements[0] = document.body;
     socket = new WebSocket(`ws://${location.host}/window`);
-    socket.onmessage = (message) => evaluate(message.data);
+    socket.onmessage = (message) => runStatement(message.data);
     socket.onclose = () => document.documentElement.classList.add("disconnected");
   });
 
@@ -45,13 +55,8 @@ const gui = (() => {
     },
 
     watch(id, property) {
-      const watch = { id, property, reported: elements[id][property] };
-      watches.push(watch);
-      $(elements[id]).on("input change keyup autocompleteclose", (event) => {
-        // An edit counts even if it restores the last report: the server may have written since.
-        if (event.type === "input") watch.reported = undefined;
-        reportChanges();
-      });
+      watches.push({ id, property, reported: elements[id][property] });
+      $(elements[id]).on("input change keyup autocompleteclose", reportChanges);
     },
 
     answer(expression) {

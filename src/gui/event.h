@@ -43,7 +43,7 @@ public:
     auto map(auto function) const
     {
         using Result = std::decay_t<decltype(function(std::declval<const T&>()))>;
-        return Event<Result>([*this, function](Step step) -> std::optional<Result> {
+        return Event<Result>([*this, function = std::move(function)](Step step) -> std::optional<Result> {
             if (const std::optional<T>& occurrence = in(step))
                 return std::optional<Result>(std::in_place, function(*occurrence));
             return std::nullopt;
@@ -51,7 +51,7 @@ public:
     }
 
     template <class Constant>
-    Event<Constant> mapTo(Constant value) const
+    Event<Constant> mapTo(const Constant& value) const
     {
         return map([value](const T&) { return value; });
     }
@@ -69,14 +69,14 @@ private:
 };
 
 template <class T>
-Event<T> keepPresent(Event<std::optional<T>> event)
+Event<T> keepPresent(const Event<std::optional<T>>& event)
 {
     return Event<T>([event](Step step) { return event.in(step).value_or(std::nullopt); });
 }
 
 /// Occurs when either does; when both do, with combine(first value, second value).
 template <class T>
-Event<T> unionWith(auto combine, Event<T> first, Event<T> second)
+Event<T> unionWith(auto combine, const Event<T>& first, const Event<T>& second)
 {
     return Event<T>([=](Step step) -> std::optional<T> {
         const std::optional<T>& a = first.in(step);
@@ -102,13 +102,13 @@ struct Behaviour {
 
 /// The behaviour whose value is the function of the others' values.
 template <class... T>
-auto combined(auto function, Behaviour<T>... parts)
+auto combined(auto function, const Behaviour<T>&... parts)
 {
     const Event<Unit> changes([=](Step step) {
         return (parts.changes.in(step) || ...) ? std::optional(Unit{}) : std::nullopt;
     });
     return Behaviour<decltype(function(parts.current()...))>{
-        [=] { return function(parts.current()...); }, changes};
+        [function = std::move(function), parts...] { return function(parts.current()...); }, changes};
 }
 
 } // namespace velmira::gui

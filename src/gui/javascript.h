@@ -18,7 +18,7 @@ JavaScript toJavaScript(std::string_view text);
 JavaScript toJavaScript(int number);
 JavaScript toJavaScript(const std::vector<std::string>& texts);
 
-inline const JavaScript& toJavaScript(const JavaScript& script)
+inline JavaScript toJavaScript(JavaScript script)
 {
     return script;
 }

@@ -69,7 +69,7 @@ private:
     using Observer = std::function<Action(Step)>;
 
     template <class T>
-    static Observer observer(Event<T> event, auto reaction)
+    static Observer observer(const Event<T>& event, auto reaction)
     {
         return
             [event, shared = std::make_shared<decltype(reaction)>(std::move(reaction))](Step step) {

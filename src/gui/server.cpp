@@ -183,10 +183,13 @@ asio::awaitable<std::optional<HttpRequest>> readRequest(beast::tcp_stream& strea
 tcp::acceptor listenOn(asio::io_context& context, const tcp::endpoint& endpoint, error_code& error)
 {
     tcp::acceptor acceptor(context);
-    if (!acceptor.open(endpoint.protocol(), error)) {
+    try {
+        acceptor.open(endpoint.protocol());
         platform::prepareListeningSocket(static_cast<std::uintptr_t>(acceptor.native_handle()));
-        if (!acceptor.bind(endpoint, error))
-            acceptor.listen(tcp::acceptor::max_listen_connections, error);
+        acceptor.bind(endpoint);
+        acceptor.listen();
+    } catch (const boost::system::system_error& failure) {
+        error = failure.code();
     }
     return acceptor;
 }

@@ -43,7 +43,7 @@ struct Box {
 
     double width() const { return high.x - low.x; }
     double height() const { return high.y - low.y; }
-    bool isEmpty() const { return !(low.x <= high.x && low.y <= high.y); }
+    bool isEmpty() const { return low.x > high.x || low.y > high.y; }
     Box grown(double margin) const
     {
         return {low - Vector{margin, margin}, high + Vector{margin, margin}};

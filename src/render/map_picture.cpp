@@ -24,12 +24,10 @@ Picture composeMapPicture(std::span<const Tile> tiles, const RenderingParameters
     const Picture grid = parameters.drawGridLines ? gridOverlay() : Picture();
     const Picture map = over(grid, drawTrackMap(tiles, parameters, state));
 
-    std::vector<Picture> layers;
-    for (const RenderedAnnotation& annotation : parameters.annotations)
-        layers.push_back(annotation.renderedPicture);
-    layers.push_back(gridIndexLabels(parameters).translated(bounds.low));
-    layers.push_back(map.clipped(bounds).fittedToPixels().withExtent(bounds));
-    return overlay(std::move(layers));
+    std::vector<Picture> annotations(parameters.annotations.size());
+    std::ranges::transform(parameters.annotations, annotations.begin(), &RenderedAnnotation::renderedPicture);
+    return over(overlay(std::move(annotations)), gridIndexLabels(parameters).translated(bounds.low),
+                map.clipped(bounds).fittedToPixels().withExtent(bounds));
 }
 
 double outputWidth(const RenderingParameters& parameters)

@@ -45,7 +45,7 @@ public:
 private:
     void takeFromChunk(std::span<char> target)
     {
-        std::copy_n(chunk_.data(), target.size(), target.data());
+        std::copy_n(chunk_.begin(), target.size(), target.begin());
         chunk_.remove_prefix(target.size());
         position_ += target.size();
     }

@@ -1,0 +1,136 @@
+# Cross-building for Windows. Libraries that Debian has no Windows packages of are built from its
+# source packages, and kept under build/windows.
+# shellcheck shell=bash
+
+windows=$PWD/build/windows
+sources=$windows/sources
+
+# Runs apt-get on a private copy of the system's source lists that asks for source packages.
+private_apt() {
+    apt-get -qq -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$windows/apt/sources" \
+        -o Dir::State::Lists="$windows/apt/lists" -o Dir::Cache="$windows/apt/cache" \
+        -o APT::Sandbox::User="$(id -un)" "$@"
+}
+
+prepare_private_apt() {
+    mkdir -p "$windows"/apt/{sources,lists/partial,cache}
+    local list
+    for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.{list,sources}; do
+        [[ -e $list ]] || continue
+        sed -E -e '/^deb-src /d' -e 's/^deb /deb-src /' -e 's/^Types:.*/Types: deb-src/' "$list" \
+            >"$windows/apt/sources/$(basename "$list")"
+    done
+    private_apt update || echo "Some package lists could not be refreshed." >&2
+}
+
+# Unpacks a source package into $sources/<package>. Every file is checked against apt's signed index.
+# Mirrors do not always hold the distribution's patches; then the upstream release is built as it is.
+fetch_source() {
+    local package=$1 downloads=$windows/apt/downloads/$1 uri file hash complete=true
+    rm -rf "$downloads"
+    mkdir -p "$downloads" "$sources"
+    while read -r uri file _ hash; do
+        /usr/lib/apt/apt-helper -qq -o APT::Sandbox::User="$(id -un)" \
+            download-file "${uri//\'/}" "$downloads/$file" "$hash" &>/dev/null || complete=false
+    done < <(private_apt source --print-uris "$package" | grep "^'")
+
+    local release description=("$downloads"/*.dsc)
+    release=$(compgen -G "$downloads/*.orig.tar.*z*" | grep -v '\.asc$') ||
+        fail "cannot fetch the source of $package"
+    if $complete; then
+        dpkg-source -q --no-check -x "${description[0]}" "$downloads/tree" >/dev/null
+        echo "$package: $(basename "${description[0]}" .dsc), with the distribution's patches"
+    else
+        mkdir "$downloads/tree"
+        tar -xf "$release" -C "$downloads/tree" --strip-components=1
+        echo "$package: $(basename "$release"), without the distribution's patches"
+    fi | tee "$sources/$package.origin"
+    # Dated alike, generated build files count as up to date, and autotools are not called for.
+    find "$downloads/tree" -exec touch -h -r "$sources/$package.origin" {} +
+    mv "$downloads/tree" "$sources/$package"
+}
+
+# The functions below run in an empty folder, with $host and $prefix set.
+
+configure_and_install() {
+    local package=$1 folder=$2
+    shift 2
+    "$sources/$package/configure" --host="$host" --prefix="$prefix" --enable-static --disable-shared "$@"
+    make -C "$folder" -j"$(nproc)" install
+}
+
+build_libpng1.6() { configure_and_install libpng1.6 .; }
+
+build_pixman() {
+    configure_and_install pixman pixman --disable-gtk --disable-libpng --disable-openmp
+    make install-pkgconfigDATA
+}
+
+build_cairo() {
+    configure_and_install cairo src --enable-{win32,win32-font,png,svg} \
+        --disable-{ft,fc,xlib,xcb,gobject,ps,pdf,script,interpreter,trace,pthread}
+}
+
+build_utf8proc() {
+    # shellcheck disable=SC2086
+    "$host-gcc" $CFLAGS -DUTF8PROC_STATIC -c "$sources/utf8proc/utf8proc.c"
+    "$host-ar" rcs "$prefix/lib/libutf8proc.a" utf8proc.o
+    cp "$sources/utf8proc/utf8proc.h" "$prefix/include"
+    describe_library libutf8proc "-I$prefix/include -DUTF8PROC_STATIC" "-L$prefix/lib -lutf8proc"
+}
+
+describe_library() {
+    printf 'Name: %s\nDescription:\nVersion: 0\nCflags: %s\nLibs: %s\n' "$1" "$2" "$3" \
+        >"$prefix/lib/pkgconfig/$1.pc"
+}
+
+source_packages=(libpng1.6 pixman cairo utf8proc)
+
+fetch_sources() {
+    local package prepare=prepare_private_apt
+    for package in "${source_packages[@]}"; do
+        [[ ! -d $sources/$package ]] || continue
+        $prepare
+        prepare=true
+        fetch_source "$package"
+    done
+}
+
+# Fills build/windows/libraries/<processor> with all that the programs include and link.
+build_libraries() (
+    host=$1-w64-mingw32
+    prefix=$windows/libraries/$1
+    export CC=$host-gcc-posix CXX=$host-g++-posix PKG_CONFIG=pkg-config
+    export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
+    export CFLAGS="-O2 -msse2 -mfpmath=sse -mstackrealign -DCAIRO_WIN32_STATIC_BUILD"
+    mkdir -p "$prefix"/{include,lib/pkgconfig,work}
+
+    # Libraries that are only headers are the same for every system.
+    ln -sfn -t "$prefix/include" /usr/include/{boost,fmt,nlohmann}
+    describe_library fmt "-I$prefix/include -DFMT_HEADER_ONLY" ""
+    describe_library zlib "" "-L$prefix/lib -lz"
+    ln -sf "/usr/$host/lib/libz.a" "$prefix/lib" # without the DLL's import library beside it
+
+    for package in "${source_packages[@]}"; do
+        work=$prefix/work/$package
+        [[ ! -e $work.done ]] || continue
+        echo "Building $package for $host (see ${work#"$PWD"/}.log)"
+        rm -rf "$work"
+        mkdir "$work"
+        (cd "$work"; "build_$package") &>"$work.log"
+        touch "$work.done"
+    done
+)
+
+build_for_windows() {
+    require_build_tools
+    require <<END
+g++-mingw-w64-${1/_/-}-posix command $1-w64-mingw32-g++-posix
+libz-mingw-w64-dev           file    /usr/$1-w64-mingw32/lib/libz.a
+make                         command make
+dpkg-dev                     command dpkg-source
+END
+    fetch_sources
+    build_libraries "$1"
+    build_preset "windows-$1"
+}

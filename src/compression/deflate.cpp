@@ -36,14 +36,11 @@ struct Deflater::Stream {
 
 Deflater::Deflater(int level, Matching matching) : stream_(std::make_unique<Stream>())
 {
-    // Runs need no window to speak of, and zlib spends its time on sliding and clearing a large
-    // one.
+    // Runs need no hash table, and zlib spends its time on sliding and clearing a large one.
     const bool runsOnly = matching == Matching::RunsOnly;
-    const int windowBits = runsOnly ? 12 : MAX_WBITS;
-    const int memoryLevel = runsOnly ? 4 : 8;
-    if (deflateInit2(&stream_->zlib, level, Z_DEFLATED, -windowBits, memoryLevel,
-                     runsOnly ? Z_RLE : Z_DEFAULT_STRATEGY)
-        != Z_OK)
+    const int memoryLevel = runsOnly ? 5 : 8;
+    const int strategy = runsOnly ? Z_RLE : Z_DEFAULT_STRATEGY;
+    if (deflateInit2(&stream_->zlib, level, Z_DEFLATED, -MAX_WBITS, memoryLevel, strategy) != Z_OK)
         throw std::runtime_error("Compression could not be started.");
 }
 

@@ -6,8 +6,11 @@
 
 namespace velmira::gui {
 
-/// What goes out is JavaScript. What comes in is a line that says what the message is ("result",
-/// "error" or "event <element> <name>"), followed by its text. driver.js is the other end.
+/// Literals escape this character, so it cannot stand within a statement.
+inline constexpr char endOfStatement = '\0';
+
+/// What goes out is JavaScript statements. What comes in is a line that says what the message is
+/// ("result", "error" or "event <element> <name>"), then its text. driver.js is the other end.
 class Connection {
 public:
     virtual ~Connection() = default;

@@ -23,10 +23,16 @@ const gui = (() => {
     }
   }
 
-  // What the server writes is no news to it, unless it lands on what the user is typing.
-  function runStatement(statement) {
+  function runStatements(statements) {
     reportChanges();
-    evaluate(statement);
+    for (const statement of statements.split("\0")) {
+      try {
+        evaluate(statement);
+      } catch (error) {
+        console.error(error);
+      }
+    }
+    // What the server writes is no news to it, unless it lands on what the user is typing.
     for (const watch of watches) {
       const element = elements[watch.id];
       if (element !== document.activeElement) watch.reported = element[watch.property];
@@ -36,7 +42,7 @@ const gui = (() => {
   $(() => {
     elements[0] = document.body;
     socket = new WebSocket(`ws://${location.host}/window`);
-    socket.onmessage = (message) => runStatement(message.data);
+    socket.onmessage = (message) => runStatements(message.data);
     socket.onclose = () => document.documentElement.classList.add("disconnected");
   });
 

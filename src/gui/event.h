@@ -43,11 +43,12 @@ public:
     auto map(auto function) const
     {
         using Result = std::decay_t<decltype(function(std::declval<const T&>()))>;
-        return Event<Result>([*this, function = std::move(function)](Step step) -> std::optional<Result> {
-            if (const std::optional<T>& occurrence = in(step))
-                return std::optional<Result>(std::in_place, function(*occurrence));
-            return std::nullopt;
-        });
+        return Event<Result>(
+            [*this, function = std::move(function)](Step step) -> std::optional<Result> {
+                if (const std::optional<T>& occurrence = in(step))
+                    return std::optional<Result>(std::in_place, function(*occurrence));
+                return std::nullopt;
+            });
     }
 
     template <class Constant>
@@ -108,7 +109,8 @@ auto combined(auto function, const Behaviour<T>&... parts)
         return (parts.changes.in(step) || ...) ? std::optional(Unit{}) : std::nullopt;
     });
     return Behaviour<decltype(function(parts.current()...))>{
-        [function = std::move(function), parts...] { return function(parts.current()...); }, changes};
+        [function = std::move(function), parts...] { return function(parts.current()...); },
+        changes};
 }
 
 } // namespace velmira::gui

@@ -13,7 +13,13 @@ Window::Window(Connection& connection, Publications& publications)
 
 void Window::run(const JavaScript& statement)
 {
-    connection_.send(statement.code);
+    unsent_.append(statement.code).push_back(endOfStatement);
+}
+
+void Window::flush()
+{
+    if (!unsent_.empty())
+        connection_.send(std::exchange(unsent_, {}));
 }
 
 std::string Window::call(const JavaScript& expression)
@@ -62,6 +68,7 @@ Event<std::string> Window::reports(int element, std::string_view name,
 
 std::optional<Window::Message> Window::receive()
 {
+    flush();
     const std::optional<std::string> message = connection_.receive();
     if (!message)
         return std::nullopt;
@@ -74,6 +81,7 @@ std::optional<Window::Message> Window::nextEvent()
 {
     if (postponed_.empty())
         return receive();
+    flush();
     Message message = std::move(postponed_.front());
     postponed_.pop_front();
     return message;

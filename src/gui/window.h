@@ -18,8 +18,11 @@ public:
 
     Network& network() { return network_; }
 
-    /// Sends a statement without waiting for it.
+    /// Queues a statement. The queue is sent, in one piece, whenever the window begins to wait.
     void run(const JavaScript& statement);
+
+    /// Sends the queue now, as before a long piece of work.
+    void flush();
 
     /// Waits for the value of an expression, as text. Throws if it fails or the page is gone.
     std::string call(const JavaScript& expression);
@@ -51,6 +54,7 @@ private:
     Connection& connection_;
     Publications& publications_;
     Network network_;
+    std::string unsent_;
     int lastElement_ = 0;                                // the body
     std::map<std::string, Source<std::string>> sources_; // by header
     std::deque<Message> postponed_;                      // what arrived during a call

@@ -87,7 +87,7 @@ std::string errorText(const ParseError& error, std::string_view text, std::strin
     if (unexpected.empty() && error.found)
         unexpected = {foundText(text.substr(*error.found))};
     std::vector<std::string> expected;
-expected.reserve(error.expected.size());
+    expected.reserve(error.expected.size());
     for (const auto [item, isLiteral] : error.expected)
         expected.push_back(isLiteral ? text::stringLiteralText(item) : std::string(item));
 

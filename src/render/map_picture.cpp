@@ -25,7 +25,8 @@ Picture composeMapPicture(std::span<const Tile> tiles, const RenderingParameters
     const Picture map = over(grid, drawTrackMap(tiles, parameters, state));
 
     std::vector<Picture> annotations(parameters.annotations.size());
-    std::ranges::transform(parameters.annotations, annotations.begin(), &RenderedAnnotation::renderedPicture);
+    std::ranges::transform(parameters.annotations, annotations.begin(),
+                           &RenderedAnnotation::renderedPicture);
     return over(overlay(std::move(annotations)), gridIndexLabels(parameters).translated(bounds.low),
                 map.clipped(bounds).fittedToPixels().withExtent(bounds));
 }

@@ -86,7 +86,7 @@ private:
 
     std::string path_;
     platform::OutputFile file_;
-    compression::Deflater deflater_{6};
+    compression::Deflater deflater_{6, compression::Matching::RunsOnly}; // all a PNG has left
     std::vector<char> buffer_ = std::vector<char>(65536);
     std::uint64_t size_ = 0;
     std::string headers_; // the central directory so far

@@ -126,7 +126,7 @@ std::optional<double> readNumber(std::string_view text)
     double magnitude = 0;
     if (std::from_chars(text.begin(), text.end(), magnitude).ec != std::errc{}) {
         // Out of range: the place of the first digit that counts tells which end.
-const auto wholeDigits = static_cast<double>(whole.size());
+        const auto wholeDigits = static_cast<double>(whole.size());
         const auto leadingZeros = static_cast<double>(text.find_first_not_of("0."));
         magnitude = exponent + wholeDigits - leadingZeros > 0 ? infinity : 0;
     }

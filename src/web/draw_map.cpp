@@ -44,6 +44,14 @@ auto* rendererFor(const std::string& path)
     throw std::invalid_argument("Unrecognized input extension.");
 }
 
+void announceFlipbook(Window& window)
+{
+    alertifyLogWithKind(window,
+                        "Flipbook rendering usually takes a few minutes. Please stand by...",
+                        StandardLog, 10000);
+    window.flush();
+}
+
 Outcome drawAndPublish(const RunContext& context, DrawRequest request)
 {
     using namespace annotation_language;
@@ -59,9 +67,7 @@ Outcome drawAndPublish(const RunContext& context, DrawRequest request)
     parameters.flipbookDefinitions =
         readAnimationDefinitions(inputTextReader(context.flipbookBox), parameters, runLog);
     if (!parameters.flipbookDefinitions.empty())
-        alertifyLogWithKind(context.goButton.window(),
-                            "Flipbook rendering usually takes a few minutes. Please stand by...",
-                            StandardLog, 10000);
+        announceFlipbook(context.goButton.window());
 
     const render::RenderOutcome info = rendererFor(path)(path, parameters, state, runLog);
     if (!info)

@@ -47,6 +47,14 @@ gui::Publication underItsName(const std::string& path, std::string mimeType)
     return {path, std::move(mimeType), std::string(platform::fileName(path))};
 }
 
+/// Most draws are of the same track as the one before, and replacing a file is dearer than reading
+/// it.
+void writeUnlessThere(const std::string& path, const std::string& bytes)
+{
+    if (!platform::isFile(path) || platform::readFile(path) != bytes)
+        platform::writeFile(path, bytes);
+}
+
 /// The copy of the track, and the copy of its terrain alone.
 std::pair<gui::Publication, gui::Publication> writeCopies(const PostRenderInfo& info,
                                                           const std::string& directory)
@@ -55,10 +63,10 @@ std::pair<gui::Publication, gui::Publication> writeCopies(const PostRenderInfo& 
     const auto track = underItsName(trackCopyPath(directory, info.postRenderTrackName), bytesType);
     auto terrain = underItsName(terrainCopyPath(directory, info.postRenderTrackName), bytesType);
 
-    platform::writeFile(track.path, info.postRenderTrackData);
+    writeUnlessThere(track.path, info.postRenderTrackData);
     if (platform::isSameFile(track.path, terrain.path)) // as for a track called ABCDEF-T
         terrain.path += ".terrain";
-    platform::writeFile(terrain.path, track::terrainOnlyTrackBytes(info.postRenderTrackData));
+    writeUnlessThere(terrain.path, track::terrainOnlyTrackBytes(info.postRenderTrackData));
     return {track, terrain};
 }
 

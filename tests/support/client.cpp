@@ -1,5 +1,7 @@
 #include "support/client.h"
 
+#include "gui/connection.h"
+
 #include <fmt/core.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -84,7 +86,7 @@ std::string Client::upgrade(std::optional<std::string> originLine, std::string_v
         host, port_, originLine.value_or(fmt::format("Origin: http://{}:{}\r\n", host, port_))));
 }
 
-void Client::send(std::string message)
+void Client::send(const std::string& message) const
 {
     const std::size_t size = message.size();
     const int lengthBytes = size < 126 ? 0 : size < 65536 ? 2 : 8;
@@ -98,6 +100,17 @@ void Client::send(std::string message)
 }
 
 std::optional<std::string> Client::receive()
+{
+    if (statements_.empty())
+        statements_ = receiveMessage().value_or("");
+    if (statements_.empty())
+        return std::nullopt;
+    const std::string statement = statements_.substr(0, statements_.find(gui::endOfStatement));
+    statements_.erase(0, statement.size() + 1);
+    return statement;
+}
+
+std::optional<std::string> Client::receiveMessage()
 {
     if (!fill(2) || unread_[0] != '\x81')
         return std::nullopt;

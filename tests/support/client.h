@@ -1,8 +1,8 @@
 // A bare client of the server, which sends whatever it is told to.
 #pragma once
 
-#include "gui/connection.h"
-
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace velmira::support {
@@ -10,13 +10,13 @@ namespace velmira::support {
 /// A port that was free a moment ago.
 int freePort();
 
-class Client : public gui::Connection {
+class Client {
 public:
     /// Gives the server some seconds to start listening.
     explicit Client(int port);
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
-    ~Client() override;
+    ~Client();
 
     void write(std::string_view bytes) const;
 
@@ -28,16 +28,20 @@ public:
     std::string upgrade(std::optional<std::string> originLine = {},
                         std::string_view host = "localhost");
 
-    void send(std::string message) override;
-    std::optional<std::string> receive() override;
+    void send(const std::string& message) const;
+
+    /// The next statement; nothing once the server has closed the WebSocket.
+    std::optional<std::string> receive();
 
 private:
+    std::optional<std::string> receiveMessage();
     bool fill(std::size_t count);
     std::string take(std::size_t count);
 
     int port_;
     int socket_ = -1;
     std::string unread_;
+    std::string statements_;
 };
 
 /// The status of a reply; 0 for none.

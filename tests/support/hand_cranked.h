@@ -4,6 +4,8 @@
 #include "gui/element.h"
 #include "support/scratch.h"
 
+#include <sstream>
+
 namespace velmira::support {
 
 class HandCranked : gui::Connection {
@@ -23,7 +25,12 @@ public:
     }
 
 private:
-    void send(std::string message) override { sent_.push_back(std::move(message)); }
+    void send(std::string message) override
+    {
+        std::istringstream statements(message);
+        for (std::string statement; std::getline(statements, statement, gui::endOfStatement);)
+            sent_.push_back(statement);
+    }
 
     std::optional<std::string> receive() override
     {

@@ -7,6 +7,8 @@
 
 #include <fmt/core.h>
 
+#include <random>
+
 namespace velmira::bench {
 namespace {
 
@@ -97,6 +99,17 @@ void measureAnnotations()
     };
     growsLinearly(7, "a lap of 65,530 rows, with a car each second", lap(65'530),
                   "one of 6,553 rows", lap(6'553));
+
+    const auto scribble = [&](int rows) {
+        std::mt19937 random;
+        std::string text;
+        for (; rows > 0; --rows)
+            text += fmt::format("{} 0 {} 0 0 0\n", random() % (3 << 16), random() % (3 << 16));
+        return readingAndPainting("Trace :\"" + scratch.write(std::to_string(text.size()), text)
+                                  + '"');
+    };
+    growsLinearly(3, "a scribble of 65,530 rows", scribble(65'530), "one of 6,553 rows",
+                  scribble(6'553));
 }
 
 void measureFlipbooks()

@@ -64,9 +64,13 @@ END
     require_npm_packages .
 }
 
-# Builds a CMake preset, configuring it the first time.
+# Builds a CMake preset, configuring it the first time and whenever the presets have changed.
 build_preset() {
-    [[ -e build/${1/#windows-/windows/}/build.ninja ]] || cmake --preset "$1" >/dev/null
+    local stamp=build/${1/#windows-/windows/}/configured
+    if [[ ! $stamp -nt CMakePresets.json ]]; then
+        cmake --preset "$1" >/dev/null
+        touch "$stamp"
+    fi
     cmake --build --preset "$1"
 }
 

@@ -141,13 +141,20 @@ void Canvas::fill(const Outline& outline, const Fill& fill)
 void Canvas::stroke(const Outline& outline, const Stroke& stroke)
 {
     cairo_t* const context = cairo_.context;
-    trace(outline);
     setSource(context, stroke.colour, 1);
     cairo_set_line_width(context, stroke.width);
     cairo_set_line_cap(context, cairoCap(stroke.cap));
     cairo_set_line_join(context, stroke.join == LineJoin::Round ? CAIRO_LINE_JOIN_ROUND
                                                                 : CAIRO_LINE_JOIN_MITER);
-    cairo_stroke(context);
+    const auto strokeWhole = [&](const Outline& piece) {
+        trace(piece);
+        cairo_stroke(context);
+    };
+    // Rasterising a line that crosses itself costs the square of its length.
+    if (constexpr std::size_t mostPoints = 256; hasPixels_ && outline.points.size() > mostPoints)
+        std::ranges::for_each(overlappingPieces(outline, mostPoints), strokeWhole);
+    else
+        strokeWhole(outline);
 }
 
 void Canvas::layer(const Outline& clip, double opacity, const std::function<void()>& painting)

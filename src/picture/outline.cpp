@@ -133,4 +133,19 @@ Outline confined(const Outline& outline, const Box& box)
     return result;
 }
 
+std::vector<Outline> overlappingPieces(const Outline& outline, std::size_t mostPoints)
+{
+    if (std::ranges::count(outline.verbs, Verb::Line) + 1 != std::ssize(outline.verbs))
+        return {outline};
+
+    std::vector<Outline> pieces;
+    for (std::size_t first = 0; first + 1 < outline.points.size(); first += mostPoints - 2) {
+        Outline& piece = pieces.emplace_back();
+        for (const Point point :
+             std::span(outline.points).subspan(first) | std::views::take(mostPoints))
+            piece.add(piece.verbs.empty() ? Verb::Move : Verb::Line, {point});
+    }
+    return pieces;
+}
+
 } // namespace velmira::picture

@@ -38,4 +38,8 @@ Box boundsOf(const Outline& outline);
 /// strokes as before.
 Outline confined(const Outline& outline, const Box& box);
 
+/// An open polyline cut into shorter ones that share a segment with the next, so that every join
+/// is within one of them. Any other outline stays whole.
+std::vector<Outline> overlappingPieces(const Outline& outline, std::size_t mostPoints);
+
 } // namespace velmira::picture

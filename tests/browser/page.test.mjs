@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { cpSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { chmodSync, cpSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { User, exampleTrack, launchBrowser, project, scratchFolder, startProgram } from "./harness.mjs";
@@ -9,6 +9,9 @@ const webProgram = join(project, "build/test/bin/velmira-web");
 const timingLine = /^Rendering time \(core \+ output writing\): \d+ms\.\n\n$/;
 const oddName = `é "%1 %2<img src=x onerror=alert(1)>'`;
 const roadGrey = [105, 105, 105, 255];
+
+// Root can read anything, unless it gives that up.
+const withoutPrivileges = process.getuid() === 0 ? ["setpriv", "--bounding-set=-dac_override,-dac_read_search"] : [];
 
 describe("the page", () => {
   const folder = scratchFolder();
@@ -22,13 +25,16 @@ describe("the page", () => {
     writeFileSync(join(folder, "short.rpl"), Buffer.alloc(100));
     writeFileSync(join(folder, `${oddName}.TRK`), exampleTrack);
     writeFileSync(Buffer.concat([Buffer.from(folder), Buffer.from("/\xff.TRK", "latin1")]), "");
+    mkdirSync(join(folder, "locked"), { mode: 0 });
+    for (const name of ["locked.TRK", "locked.RPL"]) writeFileSync(join(folder, name), exampleTrack, { mode: 0 });
     browser = await launchBrowser();
-    program = await startProgram([webProgram, "-d", folder]);
+    program = await startProgram([...withoutPrivileges, webProgram, "-d", folder]);
   });
 
   after(async () => {
     await browser.close();
     await program.interrupt();
+    chmodSync(join(folder, "locked"), 0o700);
     rmSync(folder, { recursive: true });
   });
 
@@ -84,6 +90,11 @@ describe("the page", () => {
     assert.equal(await page.getAttribute("body", "class"), "desert-horizon");
   });
 
+  userCan("follows the base path into a folder that it cannot list", async (user) => {
+    await user.paste("#base-path-input", `${folder}/locked`);
+    assert.equal(await user.draw(), "File does not exist.\n");
+  });
+
   userCan("uses the last key, pasted text and options chosen by keyboard", async (user, page) => {
     await user.type(User.box("x from "), "40");
     await user.type(User.box("y from "), "20");
@@ -117,6 +128,8 @@ describe("the page", () => {
       ["", "", "File does not exist."],
       ["lap.dat", "", "Bad file extension (should be .TRK or .RPL, in upper or lower case)."],
       ["short.TRK", "", "Bad file size (.TRK files must have 1802 bytes)."],
+      ["locked.TRK", "", "Bad file size (.TRK files must have 1802 bytes)."],
+      ["locked.RPL", "", `${folder}/locked.RPL: cannot open: Permission denied`],
       ["short.rpl", "x", "No track data in RPL file."],
       ["LAKESIDE.TRK", "Car @1e999 0", "The image cannot be drawn: something in it has no finite position or size."],
     ]) {

@@ -52,6 +52,16 @@ TEST(Painting, ShapesFarLargerThanTheImageKeepTheirCourse)
     EXPECT_EQ(pixelAt(filled(circle(1e30), blue), {}), opaque(blue));
 }
 
+TEST(Painting, ALongLineKeepsEveryJoin)
+{
+    std::vector<Point> zigzag;
+    for (int i = 0; i < 600; ++i)
+        zigzag.push_back({1.0 * i, 1.0 * (i % 2)});
+    const Bitmap image = painted(stroked(polyline(zigzag), red, 0.6), {{0, -1}, {600, 2}}, 6000);
+    for (int i = 1; i < 599; ++i)
+        ASSERT_EQ(pixelAt(image, 10 * i, i % 2 == 1 ? 8 : 21), opaque(red)) << "the mitre at " << i;
+}
+
 TEST(Painting, AnOddTextSpoilsNothingElse)
 {
     for (const std::string& text :

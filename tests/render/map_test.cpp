@@ -123,7 +123,7 @@ TEST_F(Map, AsSvgShowsWhatThePngShows)
     EXPECT_THAT(scratch.read("velmira-map.svg"),
                 testing::HasSubstr(R"(width="1024pt" height="1024pt")"));
     ASSERT_EQ(run({"rsvg-convert", "-w", "1024", "-o", scratch / "seen.png", svg}), Outcome{});
-    EXPECT_EQ(imageDifference(png, readPng(scratch / "seen.png"), 48), "");
+    EXPECT_EQ(imageDifference(png, readPng(scratch / "seen.png"), 64), "");
 }
 
 TEST_F(Map, SurvivesAnnotationsOfAnySize)

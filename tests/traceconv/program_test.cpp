@@ -88,6 +88,19 @@ TEST_F(Converter, ReportsOutputsThatCannotBeWritten)
               failure("folder.dat: cannot open for writing: Is a directory"));
 }
 
+TEST_F(Converter, LeavesAProtectedTraceAlone)
+{
+    scratch.write("lap.bin", dump);
+    fs::permissions(scratch.write("lap.dat", "earlier"), fs::perms::owner_read);
+    Texts command{converterProgram, "lap.bin"};
+    if (geteuid() == 0) // root can write anything, unless it gives that up
+        command.insert(command.begin(), {"setpriv", "--bounding-set=-dac_override"});
+
+    EXPECT_EQ(run(command, scratch.path()),
+              failure("lap.dat: cannot open for writing: Permission denied"));
+    EXPECT_EQ(scratch.read("lap.dat"), "earlier");
+}
+
 TEST_F(Converter, AWriteThatFailsHalfWayKeepsTheEarlierTrace)
 {
     scratch.write("lap.bin", dumpOf(std::vector<PlayerPose>(1000)));

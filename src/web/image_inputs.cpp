@@ -56,8 +56,8 @@ ImageInputs imageInputs(Window& window)
                          typedBoundedValue(drawing::defaultRenderingParameters.tileSize, tileSize)},
             .x = boundsInputs(window),
             .y = boundsInputs(window),
-            .gridLines = checkBox(window, "grid-lines-chk"),
-            .gridIndices = checkBox(window, "grid-indices-chk")};
+            .gridLinesChecked = checkBox(window, "grid-lines-chk"),
+            .gridIndicesChecked = checkBox(window, "grid-indices-chk")};
 }
 
 } // namespace velmira::web

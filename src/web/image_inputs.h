@@ -18,8 +18,8 @@ struct ImageInputs {
     Control<double> tileSize;
     BoundsInputs x;
     BoundsInputs y;
-    Control<bool> gridLines;
-    Control<bool> gridIndices;
+    Control<bool> gridLinesChecked;
+    Control<bool> gridIndicesChecked;
 };
 
 ImageInputs imageInputs(Window& window);

@@ -23,7 +23,8 @@ Behaviour<RenderingParameters> renderingParametersBehaviour(const Inputs& inputs
     return combined(assemble, paths.basePathText, image.format.value, image.tileSize.value,
                     style.roadWidth.value, style.bridgeHeight.value,
                     style.bridgeRelativeWidth.value, style.bankingRelativeHeight.value,
-                    image.gridLines.value, image.gridIndices.value, image.x.bounds, image.y.bounds);
+                    image.gridLinesChecked.value, image.gridIndicesChecked.value, image.x.bounds,
+                    image.y.bounds);
 }
 
 } // namespace

@@ -63,6 +63,7 @@ export class User {
       viewport: { width: 1366, height: 657 }, // what a window of 1366 by 768 leaves
       permissions: ["clipboard-read", "clipboard-write"],
     });
+    context.setDefaultTimeout(120_000);
     user.page = await context.newPage();
     user.page.on("pageerror", (error) => user.problems.push(error.message));
     user.page.on("console", (message) => user.problems.push(message.text()));

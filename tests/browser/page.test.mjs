@@ -150,9 +150,12 @@ describe("the page", () => {
   userCan("makes a flipbook, busy meanwhile, and drops its link afterwards", async (user, page) => {
     await page.selectOption("#output-format-select", "SVG");
     await page.fill("#flipbook-input", 'Trace :"lap.dat" ~0 0.05 {Car}');
-    const [log] = await Promise.all([user.draw(), page.waitForSelector(".go-button:disabled")]);
+    const [log] = await Promise.all([
+      user.draw(),
+      page.waitForSelector(".go-button:disabled"),
+      page.waitForSelector("text=Flipbook rendering usually takes a few minutes."),
+    ]);
     assert.match(log, /^Flipbook rendering complete\.\n/);
-    await page.waitForSelector("text=Flipbook rendering usually takes a few minutes.");
     await page.waitForSelector("text=Flipbook ready!");
     assert.deepEqual(await user.imageSize(), [1024, 1024]);
 

@@ -8,7 +8,7 @@ namespace velmira::drawing {
 namespace {
 
 /// The points of a lap, whose frames are their indices.
-using TracePointsByFrame = std::span<const TracePoint>;
+using Lap = std::span<const TracePoint>;
 
 TracePoint tracePointFromRow(std::int32_t frame, const TraceRow& row)
 {
@@ -16,26 +16,26 @@ TracePoint tracePointFromRow(std::int32_t frame, const TraceRow& row)
     return {frame, {x, z}, height, row.angles[0], row.angles[1], row.angles[2]};
 }
 
-bool hasFrame(TracePointsByFrame points, std::int64_t frame)
+bool hasFrame(Lap points, std::int64_t frame)
 {
     return frame >= 0 && frame < std::ssize(points);
 }
 
-const TracePoint& pointOfFrame(TracePointsByFrame points, std::int32_t frame)
+const TracePoint& pointOfFrame(Lap points, std::int32_t frame)
 {
     if (!hasFrame(points, frame))
         throw std::logic_error("Frameless overlay.");
     return points[static_cast<std::size_t>(frame)];
 }
 
-std::vector<StillCar> selectStillOverlays(TracePointsByFrame points, std::vector<StillCar> cars)
+std::vector<StillCar> selectStillOverlays(Lap points, std::vector<StillCar> cars)
 {
     std::erase_if(cars, [&](const StillCar& still) { return !hasFrame(points, still.frame); });
     std::ranges::stable_sort(cars, {}, &StillCar::frame);
     return cars;
 }
 
-std::vector<StillCar> animatedCarSamples(TracePointsByFrame points, const AnimatedCar& animated)
+std::vector<StillCar> animatedCarSamples(Lap points, const AnimatedCar& animated)
 {
     std::vector<StillCar> samples;
     for (std::int64_t frame = std::max(0, animated.startFrame);
@@ -58,19 +58,20 @@ Picture lapLinePicture(const TraceAnnotation& trace)
 TraceAnnotation makeTraceAnnotation(bool sampleAnimatedCar, std::span<const TraceRow> rows,
                                     TraceAnnotation written)
 {
-    std::vector<TracePoint> points;
-    points.reserve(rows.size());
+    std::vector<TracePoint> tracePointsByFrame;
+    tracePointsByFrame.reserve(rows.size());
     for (std::int32_t frame = 0; const TraceRow& row : rows)
-        points.push_back(tracePointFromRow(frame++, row));
+        tracePointsByFrame.push_back(tracePointFromRow(frame++, row));
 
     auto& [cars, animatedCar] = written._traceAnnOverlays;
-    cars = selectStillOverlays(points, std::move(cars));
+    cars = selectStillOverlays(tracePointsByFrame, std::move(cars));
     if (sampleAnimatedCar)
-        std::ranges::move(animatedCarSamples(points, animatedCar), std::back_inserter(cars));
+        std::ranges::move(animatedCarSamples(tracePointsByFrame, animatedCar),
+                          std::back_inserter(cars));
     for (auto& [frame, car] : cars)
-        car = placeCarOnTracePoint(pointOfFrame(points, frame), std::move(car));
+        car = placeCarOnTracePoint(pointOfFrame(tracePointsByFrame, frame), std::move(car));
 
-    return traceAnnPoints(std::move(points), std::move(written));
+    return traceAnnPoints(std::move(tracePointsByFrame), std::move(written));
 }
 
 CarAnnotation placeCarOnTracePoint(const TracePoint& point, CarAnnotation car)

@@ -5,9 +5,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 
-#include <winsock2.h> // must precede windows.h
-
-#include <windows.h>
+#include <windows.h> // must precede the other system headers
 
 #include <bcrypt.h>
 #include <fcntl.h>
@@ -217,11 +215,9 @@ void awaitInterrupt()
     WaitForSingleObject(interruptEvent(), INFINITE);
 }
 
-void prepareListeningSocket(std::uintptr_t socket)
+void prepareListeningSocket(std::uintptr_t /*socket*/)
 {
-    const BOOL on = TRUE;
-    setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on),
-               sizeof on);
+    // Sockets are that way by default. Here SO_REUSEADDR would let two programs share a port.
 }
 
 } // namespace velmira::platform

@@ -16,7 +16,8 @@ export const scratchFolder = (prefix = "scratch-") => mkdtempSync(join(tmpdir(),
 
 export function launchBrowser() {
   const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
-  return chromium.launch({ executablePath });
+  // In the C locale Chromium cannot save a file whose name is not ASCII.
+  return chromium.launch({ executablePath, env: { ...process.env, LC_ALL: "C.UTF-8" } });
 }
 
 async function freePort() {

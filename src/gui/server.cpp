@@ -19,8 +19,7 @@
 
 #include <thread>
 
-// All coroutines run on the server's one thread. One that throws takes only its own connection
-// down.
+// All coroutines run on the server's one thread. One that throws ends only its own connection.
 
 namespace velmira::gui {
 namespace {
@@ -229,8 +228,7 @@ private:
         error_code error;
         tcp::acceptor acceptor =
             listenOn(context_, {address, static_cast<asio::ip::port_type>(site_.port)}, error);
-        // A machine may lack IPv6. But if the port is taken there, "localhost" leads to someone
-        // else.
+        // A machine may lack IPv6. But with the port taken there, "localhost" is someone else.
         if (!error)
             asio::co_spawn(context_, acceptConnections(std::move(acceptor)), asio::detached);
         else if (address.is_v4() || error == asio::error::address_in_use)

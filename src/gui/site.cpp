@@ -53,13 +53,18 @@ bool staysInside(std::string_view path)
     return !path.empty() && std::ranges::all_of(path | std::views::split('/'), isPlainName);
 }
 
+std::string mimeTypeOf(std::string_view path)
+{
+    for (const auto& [extension, mimeType] : mimeTypes) {
+        if (path.ends_with(extension))
+            return std::string(mimeType);
+    }
+    return "application/octet-stream";
+}
+
 Reply staticFile(const std::string& directory, std::string_view path)
 {
-    const auto* const known = std::ranges::find(mimeTypes, platform::extension(path),
-                                                &decltype(mimeTypes)::value_type::first);
-    return {.mimeType =
-                known == mimeTypes.end() ? "application/octet-stream"s : std::string(known->second),
-            .path = platform::joinPath(directory, path)};
+    return {.mimeType = mimeTypeOf(path), .path = platform::joinPath(directory, path)};
 }
 
 Reply publishedFile(const Publication& file)
@@ -98,7 +103,7 @@ Reply Site::reply(const Request& request, const Publications& publications) cons
     if (path == "/")
         return staticFile(staticDirectory, customPage);
     if (path == "/driver.js")
-        return {.mimeType = "text/javascript; charset=utf-8", .text = std::string(driverScript)};
+        return {.mimeType = mimeTypeOf(path), .text = std::string(driverScript)};
     if (path.starts_with(staticPrefix) && staysInside(path.substr(staticPrefix.size())))
         return staticFile(staticDirectory, path.substr(staticPrefix.size()));
     if (const std::optional<Publication> file = publications.find(std::string(path)))

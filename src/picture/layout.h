@@ -17,8 +17,7 @@ Box extentOf(const Picture& picture);
 /// An extent without ink, centred on the origin.
 Picture spacer(double width, double height);
 
-/// The second picture moved along the unit vector until it just clears the first, which lies on
-/// top.
+/// The first picture, over the second one moved along the unit vector until it just clears it.
 Picture beside(const Picture& staying, Vector direction, const Picture& moving);
 
 /// The picture moved along the unit vector until its side in that direction lies on the origin.

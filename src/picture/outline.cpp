@@ -38,8 +38,7 @@ Point pressedInto(const Box& box, Point point)
     return {std::clamp(point.x, box.low.x, box.high.x), std::clamp(point.y, box.low.y, box.high.y)};
 }
 
-/// Cut wherever it crosses the line of an edge, a line stays straight when it is pressed into a
-/// box.
+/// Cut wherever it crosses the line of an edge, a line keeps its course inside the box.
 void addConfinedLine(Outline& outline, Point from, Point to, const Box& box)
 {
     const auto crossing = [](double start, double end, double edge) {

@@ -19,8 +19,7 @@ Style inside(const Style& outer, Style inner)
     return inner;
 }
 
-/// Moves a coordinate along with the grid lines on either side of it, each to its nearest pixel
-/// edge.
+/// Where a coordinate goes when the grid lines on either side of it move to the nearest pixel edge.
 double fitted(double coordinate, double gridOrigin, double gridStep)
 {
     const double cells = (coordinate - gridOrigin) / gridStep;

@@ -47,8 +47,7 @@ gui::Publication underItsName(const std::string& path, std::string mimeType)
     return {path, std::move(mimeType), std::string(platform::fileName(path))};
 }
 
-/// Most draws are of the same track as the one before, and replacing a file is dearer than reading
-/// it.
+/// Most draws repeat the last track, and replacing a file costs more than reading it.
 void writeUnlessThere(const std::string& path, const std::string& bytes)
 {
     if (!platform::isFile(path) || platform::readFile(path) != bytes)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string>
 
 namespace velmira::gui {
@@ -20,6 +21,9 @@ public:
 
     /// Waits for the next message; gives nothing once the page is gone.
     virtual std::optional<std::string> receive() = 0;
+
+    /// Asked to stop once the page is gone, so that work for it can end early. This one never is.
+    virtual std::stop_token pageGone() const { return {}; }
 };
 
 } // namespace velmira::gui

@@ -28,4 +28,10 @@ std::optional<Publication> Publications::find(const std::string& url) const
     return entry == files_.end() ? std::nullopt : std::optional(entry->second);
 }
 
+void Publications::withdraw(const std::string& url)
+{
+    const std::scoped_lock lock(mutex_);
+    files_.erase(url);
+}
+
 } // namespace velmira::gui

@@ -14,12 +14,13 @@ struct Publication {
     std::string name; // under which the browser saves it
 };
 
-/// Shared by all windows and the server. Nothing is ever withdrawn.
+/// Shared by all windows and the server.
 class Publications {
 public:
     /// Gives a new URL under "/file/".
     std::string add(Publication file);
     std::optional<Publication> find(const std::string& url) const;
+    void withdraw(const std::string& url);
 
 private:
     mutable std::mutex mutex_;

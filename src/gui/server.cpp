@@ -52,6 +52,8 @@ public:
 
     std::optional<std::string> receive() override { return inbox_.take(); }
 
+    std::stop_token pageGone() const override { return closing_.get_token(); }
+
     Task accept(const HttpRequest& request)
     {
         co_await socket_.async_accept(request, use_awaitable);
@@ -70,6 +72,7 @@ public:
 
     void close()
     {
+        closing_.request_stop();
         inbox_.close();
         beast::close_socket(socket_.next_layer());
     }
@@ -102,6 +105,7 @@ private:
     beast::websocket::stream<tcp::socket, false> socket_;
     const asio::any_io_executor executor_ = socket_.get_executor();
     Mailbox inbox_;
+    std::stop_source closing_;
     std::deque<std::string> outbox_;
     std::size_t unsentBytes_ = 0;
 };
@@ -130,31 +134,42 @@ http::response<http::empty_body> headOf(const Reply& reply, std::uint64_t size, 
     return head;
 }
 
-Task sendFile(beast::tcp_stream& stream, std::string path, std::uint64_t size)
+/// Opened before the head is sent, the file may go or be replaced meanwhile: what is sent is
+/// what was there.
+std::optional<platform::InputFile> openedFile(const std::string& path)
 {
-    platform::InputFile file = platform::InputFile::openRegular(path);
+    try {
+        return platform::InputFile(path);
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
+
+Task sendFile(beast::tcp_stream& stream, platform::InputFile& file)
+{
     std::vector<char> buffer(65536);
-    while (size > 0) {
-        const std::string_view piece = file.read(buffer);
-        if (piece.empty() || piece.size() > size)
-            throw std::runtime_error("The file has been replaced.");
+    for (std::uint64_t left = file.size(); left > 0;) {
+        const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), left));
+        const std::string_view piece = file.read(std::span(buffer).first(wanted));
+        if (piece.empty())
+            throw std::runtime_error("The file has been cut short.");
         co_await asio::async_write(stream, asio::buffer(piece), use_awaitable);
-        size -= piece.size();
+        left -= piece.size();
     }
 }
 
 Task sendReply(beast::tcp_stream& stream, const HttpRequest& request, Reply reply)
 {
-    const std::optional<std::uint64_t> fileSize = platform::readableFileSize(reply.path);
-    if (!reply.path.empty() && !fileSize)
+    std::optional<platform::InputFile> file;
+    if (!reply.path.empty() && !(file = openedFile(reply.path)))
         reply = refusal(404);
 
-    auto head = headOf(reply, fileSize.value_or(reply.text.size()), request.keep_alive());
+    auto head = headOf(reply, file ? file->size() : reply.text.size(), request.keep_alive());
     co_await http::async_write(stream, head, use_awaitable);
     if (request.method() == http::verb::head)
         co_return;
-    if (fileSize)
-        co_await sendFile(stream, reply.path, *fileSize);
+    if (file)
+        co_await sendFile(stream, *file);
     else
         co_await asio::async_write(stream, asio::buffer(reply.text), use_awaitable);
 }

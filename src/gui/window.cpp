@@ -11,6 +11,29 @@ Window::Window(Connection& connection, Publications& publications)
       publications_(publications)
 {}
 
+Window::~Window()
+{
+    for (const auto& [path, urls] : published_) {
+        for (const std::string& url : urls)
+            publications_.withdraw(url);
+    }
+}
+
+std::string Window::publish(Publication file)
+{
+    std::vector<std::string>& urls = published_[file.path];
+    return urls.emplace_back(publications_.add(std::move(file)));
+}
+
+void Window::withdraw(const std::string& path)
+{
+    if (const auto entry = published_.find(path); entry != published_.end()) {
+        for (const std::string& url : entry->second)
+            publications_.withdraw(url);
+        published_.erase(entry);
+    }
+}
+
 void Window::run(const JavaScript& statement)
 {
     unsent_.append(statement.code).push_back(endOfStatement);

@@ -15,6 +15,11 @@ using Log = std::function<void(const std::string& message)>;
 class Window {
 public:
     Window(Connection& connection, Publications& publications);
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Withdraws what the window has published: nobody is left to follow its links.
+    ~Window();
 
     Network& network() { return network_; }
 
@@ -28,7 +33,13 @@ public:
     std::string call(const JavaScript& expression);
 
     /// Gives a new URL for the file.
-    std::string publish(Publication file) { return publications_.add(std::move(file)); }
+    std::string publish(Publication file);
+
+    /// Withdraws every URL that the window has given for the file.
+    void withdraw(const std::string& path);
+
+    /// Asked to stop once the page is gone.
+    std::stop_token pageGone() const { return connection_.pageGone(); }
 
     /// Handles the page's events one at a time until the page is gone. An error ends only the
     /// handling of its own event.
@@ -55,9 +66,10 @@ private:
     Publications& publications_;
     Network network_;
     std::string unsent_;
-    int lastElement_ = 0;                                // the body
-    std::map<std::string, Source<std::string>> sources_; // by header
-    std::deque<Message> postponed_;                      // what arrived during a call
+    int lastElement_ = 0;                                       // the body
+    std::map<std::string, Source<std::string>> sources_;        // by header
+    std::map<std::string, std::vector<std::string>> published_; // URLs by path
+    std::deque<Message> postponed_;                             // what arrived during a call
 };
 
 } // namespace velmira::gui

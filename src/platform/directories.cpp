@@ -1,5 +1,6 @@
 #include "platform/directories.h"
 
+#include "platform/files.h"
 #include "platform/native.h"
 
 #include <chrono>
@@ -9,7 +10,6 @@ namespace velmira::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using native::fileError;
 using native::pathOf;
 
 fs::file_status statusOf(const std::string& path)
@@ -101,6 +101,13 @@ void removeDirectory(const std::string& directory)
     constexpr int mostTries = 20;
     for (int tries = 1; !removeTree(path) && tries < mostTries; ++tries)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+bool removeFile(const std::string& path)
+{
+    std::error_code error;
+    fs::remove(pathOf(path), error); // a path that names nothing is no error
+    return !error;
 }
 
 } // namespace velmira::platform

@@ -28,6 +28,10 @@ std::string createNumberedDirectory(const std::string& prefix, std::int64_t n);
 /// Removes as much of a directory as it can, even while other threads are still writing into it.
 void removeDirectory(const std::string& directory);
 
+/// Removes a file or an empty directory, and tells whether it is gone. Windows keeps a file that
+/// is open.
+bool removeFile(const std::string& path);
+
 std::string temporaryDirectory();
 
 } // namespace velmira::platform

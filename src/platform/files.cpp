@@ -13,7 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using native::Access;
-using native::fileError;
 using native::pathOf;
 
 std::string lastReason()
@@ -21,13 +20,24 @@ std::string lastReason()
     return std::generic_category().message(errno);
 }
 
-FileHandle open(const std::string& path, Access access)
+std::string_view nameOf(Access access)
 {
+    return access == Access::Read ? "open" : "open for writing";
+}
+
+/// Refuses what is not a regular file before opening it, since merely opening some devices does
+/// something, and afterwards too, in case the name has been given to another file in between.
+FileHandle openRegular(const std::string& path, Access access)
+{
+    if (pathExists(path) && !isRegularFile(path) && !isDirectory(path))
+        throw fileError(path, nameOf(access), "not a regular file");
     FileHandle file(native::open(pathOf(path), access));
     if (!file) {
         const std::string reason = lastReason();
-        throw fileError(path, access == Access::Update ? "open for writing" : "open", reason);
+        throw fileError(path, nameOf(access), reason);
     }
+    if (!native::regularFileSize(file.get()))
+        throw fileError(path, nameOf(access), "not a regular file");
     return file;
 }
 
@@ -46,22 +56,23 @@ std::string withLinksFollowed(std::string path)
 
 } // namespace
 
-InputFile::InputFile(std::string path, FileHandle file)
+std::runtime_error fileError(std::string_view path, std::string_view operation,
+                             std::string_view reason)
+{
+    return std::runtime_error(
+        std::string(path).append(": cannot ").append(operation).append(": ").append(reason));
+}
+
+std::runtime_error notRegularFileError(std::string_view path)
+{
+    return fileError(path, nameOf(Access::Read), "not a regular file");
+}
+
+InputFile::InputFile(std::string path)
     : path_(std::move(path)),
-      file_(std::move(file))
+      file_(openRegular(path_, Access::Read)),
+      size_(*native::regularFileSize(file_.get()))
 {}
-
-InputFile InputFile::openStream(const std::string& path)
-{
-    return {path, open(path, Access::Read)};
-}
-
-InputFile InputFile::openRegular(const std::string& path)
-{
-    if (pathExists(path) && !isRegularFile(path))
-        throw fileError(path, "open", "not a regular file");
-    return {path, open(path, Access::ReadWithoutWaiting)};
-}
 
 std::string_view InputFile::read(std::span<char> buffer)
 {
@@ -75,12 +86,8 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path))
 {
     std::error_code ignored;
     const fs::file_status existing = fs::status(pathOf(path_), ignored);
-    if (fs::exists(existing)) {
-        // Renaming alone would also replace a file that the user has protected.
-        file_ = open(path_, Access::Update);
-        if (!fs::is_regular_file(existing))
-            return;
-    }
+    if (fs::exists(existing)) // renaming alone would also replace a file that the user protects
+        file_ = openRegular(path_, Access::Update);
     openDraft();
     if (fs::exists(existing))
         fs::permissions(pathOf(draft_), existing.permissions(), ignored);
@@ -129,7 +136,7 @@ void OutputFile::commit()
 
 std::string readFile(const std::string& path, std::size_t limit)
 {
-    InputFile file = InputFile::openRegular(path);
+    InputFile file(path);
     std::string bytes;
     std::array<char, 16384> buffer{};
     while (bytes.size() < limit) {
@@ -151,11 +158,11 @@ void writeFile(const std::string& path, std::string_view bytes)
 
 std::optional<std::uint64_t> readableFileSize(const std::string& path)
 {
-    std::error_code error;
-    const std::uint64_t size = fs::file_size(pathOf(path), error);
-    if (error || !FileHandle(native::open(pathOf(path), Access::ReadWithoutWaiting)))
+    try {
+        return InputFile(path).size();
+    } catch (const std::runtime_error&) {
         return std::nullopt;
-    return size;
+    }
 }
 
 } // namespace velmira::platform

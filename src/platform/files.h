@@ -6,36 +6,43 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace velmira::platform {
+
+/// The one place that words a failure of the file system.
+std::runtime_error fileError(std::string_view path, std::string_view operation,
+                             std::string_view reason);
+
+/// What opening a pipe, a device or the like gives: they may never answer, or never end.
+std::runtime_error notRegularFileError(std::string_view path);
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
+/// A regular file, open for reading.
 class InputFile {
 public:
-    /// Opens anything that can be read, a pipe included.
-    static InputFile openStream(const std::string& path);
+    explicit InputFile(std::string path);
 
-    /// Refuses devices and pipes, which may never answer or never end.
-    static InputFile openRegular(const std::string& path);
+    /// As it was when the file was opened.
+    std::uint64_t size() const { return size_; }
 
     /// Fills the buffer, or less of it at the end of the file, and gives the filled part.
     std::string_view read(std::span<char> buffer);
 
 private:
-    InputFile(std::string path, FileHandle file);
-
     std::string path_;
     FileHandle file_;
+    std::uint64_t size_ = 0;
 };
 
-/// A file that appears under its name complete or not at all: until commit() has succeeded, the
-/// path is as it was. Links are followed. Only a device or a pipe is written to directly.
+/// A regular file that appears under its name complete or not at all: until commit() has
+/// succeeded, the path is as it was. Links are followed.
 class OutputFile {
 public:
     explicit OutputFile(std::string path);

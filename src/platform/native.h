@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -17,14 +16,16 @@ std::filesystem::path toPath(std::string_view text);
 std::string fromPath(const std::filesystem::path& path);
 
 enum class Access {
-    Read,
-    ReadWithoutWaiting, // neither opening nor reading waits for a writer
-    Update,             // writes into what exists, without emptying it
-    CreateNew,          // fails if the name is taken
+    Read,      // opening waits for no writer of a pipe
+    Update,    // writes into what exists, without emptying it; waits for no reader of a pipe
+    CreateNew, // fails if the name is taken
 };
 
 /// Opens a file for raw bytes. Gives null and sets errno if that fails.
 std::FILE* open(const std::filesystem::path& path, Access access);
+
+/// The size of an open file, unless it is a pipe, a device or anything else but a regular file.
+std::optional<std::uint64_t> regularFileSize(std::FILE* file);
 
 /// What tells a file from all others: its device and its number there.
 using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
@@ -38,14 +39,6 @@ std::error_code createPrivateDirectory(const std::filesystem::path& path);
 inline std::filesystem::path pathOf(std::string_view text)
 {
     return text.contains('\0') ? std::filesystem::path() : toPath(text);
-}
-
-/// The one place that words a failure of the file system.
-inline std::runtime_error fileError(std::string_view path, std::string_view operation,
-                                    std::string_view reason)
-{
-    return std::runtime_error(
-        std::string(path).append(": cannot ").append(operation).append(": ").append(reason));
 }
 
 } // namespace velmira::platform::native

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 
 namespace velmira::platform {
@@ -36,9 +37,8 @@ sigset_t interruptSignals()
 int openFlags(native::Access access)
 {
     switch (access) {
-    case native::Access::Read: return O_RDONLY;
-    case native::Access::ReadWithoutWaiting: return O_RDONLY | O_NONBLOCK;
-    case native::Access::Update: return O_WRONLY;
+    case native::Access::Read: return O_RDONLY | O_NONBLOCK;
+    case native::Access::Update: return O_WRONLY | O_NONBLOCK;
     case native::Access::CreateNew: return O_WRONLY | O_CREAT | O_EXCL;
     }
     std::unreachable();
@@ -68,6 +68,14 @@ std::FILE* native::open(const fs::path& path, Access access)
     return file;
 }
 
+std::optional<std::uint64_t> native::regularFileSize(std::FILE* file)
+{
+    struct stat status{};
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return status.st_size;
+}
+
 std::optional<native::FileIdentity> native::identityOf(const fs::path& path)
 {
     struct stat status{};
@@ -93,11 +101,19 @@ PathSyntax nativePaths()
 
 std::string temporaryDirectory()
 {
+    // As elsewhere, a variable that is set but empty counts as not set.
+    std::string path = "/tmp";
+    for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0') {
+            path = value;
+            break;
+        }
+    }
     std::error_code error;
-    const fs::path path = fs::temp_directory_path(error);
-    if (error)
-        throw std::system_error(error, "cannot find the temporary directory");
-    return path.native();
+    if (!fs::is_directory(path, error))
+        throw std::system_error(error ? error : std::make_error_code(std::errc::not_a_directory),
+                                "cannot find the temporary directory " + path);
+    return path;
 }
 
 CommandLine startProcess(int argc, char** argv)

@@ -110,6 +110,14 @@ std::FILE* native::open(const fs::path& path, Access access)
     return file;
 }
 
+std::optional<std::uint64_t> native::regularFileSize(std::FILE* file)
+{
+    struct _stat64 status{};
+    if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
 std::optional<native::FileIdentity> native::identityOf(const fs::path& path)
 {
     const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -13,6 +13,34 @@ namespace {
 
 using platform::joinPath;
 
+/// Removes the frames directory, unless the run gets as far as its archive.
+class FramesDirectory {
+public:
+    explicit FramesDirectory(std::string path) : path_(std::move(path)) {}
+    FramesDirectory(const FramesDirectory&) = delete;
+    FramesDirectory& operator=(const FramesDirectory&) = delete;
+    ~FramesDirectory()
+    {
+        if (!path_.empty())
+            platform::removeDirectory(path_);
+    }
+
+    const std::string& path() const { return path_; }
+
+    /// The archive holds the frames now, and they would only fill the disk.
+    void keepOnly(std::string_view name)
+    {
+        for (const std::string& entry : platform::listDirectory(path_)) {
+            if (entry != name && entry != "." && entry != "..")
+                platform::removeFile(joinPath(path_, entry));
+        }
+        path_.clear();
+    }
+
+private:
+    std::string path_;
+};
+
 std::string freeArchivePath(const std::string& directory, int number)
 {
     for (;; ++number) {
@@ -25,7 +53,7 @@ std::string freeArchivePath(const std::string& directory, int number)
 } // namespace
 
 FlipbookFiles renderFlipbook(const picture::Picture& map, const std::string& trackName, int number,
-                             const drawing::RenderingParameters& parameters)
+                             const drawing::RenderingParameters& parameters, std::stop_token stop)
 {
     const drawing::FrameList frames = mergedFlipbookFrames(parameters.flipbookDefinitions);
     if (frames.count >= mostZipEntries)
@@ -35,16 +63,22 @@ FlipbookFiles renderFlipbook(const picture::Picture& map, const std::string& tra
     picture::PngSeries images(extentOf(map), outputWidth(parameters));
 
     const std::string prefix = fmt::format("flipbook-{}-", platform::safeNamePart(trackName));
-    const std::string directory =
-        platform::createNumberedDirectory(joinPath(parameters.outputDirectory, prefix), number);
-    for (std::size_t index = 0; index < frames.count; ++index)
-        images.write(joinPath(directory, fmt::format("{:05}.png", index)), frames.frame(index));
+    FramesDirectory directory(
+        platform::createNumberedDirectory(joinPath(parameters.outputDirectory, prefix), number));
+    for (std::size_t index = 0; index < frames.count; ++index) {
+        if (stop.stop_requested())
+            throw std::runtime_error("The flipbook was stopped: its page is gone.");
+        images.write(joinPath(directory.path(), fmt::format("{:05}.png", index)),
+                     frames.frame(index));
+    }
 
-    FlipbookFiles files{joinPath(directory, "backdrop.png"),
+    const std::string backdropName = "backdrop.png";
+    FlipbookFiles files{joinPath(directory.path(), backdropName),
                         freeArchivePath(parameters.outputDirectory, number)};
     images.write(files.backdrop,
                  over(combinedFlipbookBackdrop(parameters.flipbookDefinitions), map));
-    writeZipArchive(directory, files.archive);
+    writeZipArchive(directory.path(), files.archive);
+    directory.keepOnly(backdropName);
     return files;
 }
 

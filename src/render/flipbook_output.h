@@ -3,6 +3,8 @@
 
 #include "drawing/parameters.h"
 
+#include <stop_token>
+
 namespace velmira::render {
 
 struct FlipbookFiles {
@@ -11,8 +13,11 @@ struct FlipbookFiles {
 };
 
 /// All images are PNG files that show exactly the map's extent, so they lie over one another. The
-/// directory and the archive each take the first free number from the given one on.
+/// directory and the archive each take the first free number from the given one on. Once the
+/// archive holds the frames, the directory keeps only the backdrop; a run that fails, or is asked
+/// to stop between two frames, leaves nothing behind.
 FlipbookFiles renderFlipbook(const picture::Picture& map, const std::string& trackName, int number,
-                             const drawing::RenderingParameters& parameters);
+                             const drawing::RenderingParameters& parameters,
+                             std::stop_token stop = {});
 
 } // namespace velmira::render

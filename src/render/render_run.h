@@ -9,19 +9,23 @@
 #include "drawing/rendering_state.h"
 
 #include <expected>
+#include <stop_token>
 
 namespace velmira::render {
 
 /// The result, or a message for the user.
 using RenderOutcome = std::expected<drawing::PostRenderInfo, std::string>;
 
+/// A request to stop ends a flipbook between two frames, with an error.
 RenderOutcome renderFromTrackFile(const std::string& path,
                                   const drawing::RenderingParameters& parameters,
-                                  drawing::RenderingState& state, drawing::RenderLog& log);
+                                  drawing::RenderingState& state, drawing::RenderLog& log,
+                                  std::stop_token stop = {});
 
 RenderOutcome renderFromReplayFile(const std::string& path,
                                    const drawing::RenderingParameters& parameters,
-                                   drawing::RenderingState& state, drawing::RenderLog& log);
+                                   drawing::RenderingState& state, drawing::RenderLog& log,
+                                   std::stop_token stop = {});
 
 struct NamedTrack {
     std::string name;
@@ -31,6 +35,7 @@ struct NamedTrack {
 /// Writes one image or, if the parameters define any flipbooks, frames, a backdrop and an archive.
 drawing::PostRenderInfo renderTrackMap(const NamedTrack& track,
                                        const drawing::RenderingParameters& parameters,
-                                       drawing::RenderingState& state, drawing::RenderLog& log);
+                                       drawing::RenderingState& state, drawing::RenderLog& log,
+                                       std::stop_token stop = {});
 
 } // namespace velmira::render

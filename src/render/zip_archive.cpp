@@ -41,13 +41,13 @@ public:
 
     void add(const std::string& source, std::string name)
     {
+        platform::InputFile input(source);
         zip::Entry entry{.name = std::move(name),
                          .modified = std::chrono::system_clock::now(),
+                         .size = fitting(input.size()),
                          .offset = fitting(size_)};
-        entry.size = fitting(platform::readableFileSize(source).value_or(0));
 
         std::string deflated;
-        platform::InputFile input = platform::InputFile::openRegular(source);
         for (auto piece = input.read(buffer_); !piece.empty(); piece = input.read(buffer_)) {
             entry.crc = compression::crc32Of(piece, entry.crc);
             deflater_.add(piece, deflated);

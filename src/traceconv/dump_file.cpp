@@ -64,7 +64,7 @@ std::vector<GameState> getStates(Decoder& in)
 
 std::vector<GameState> readStates(const std::string& path)
 {
-    platform::InputFile file = platform::InputFile::openStream(path);
+    platform::InputFile file(path);
     std::vector<char> buffer(65536);
     Decoder in([&]() -> std::optional<std::string_view> {
         const std::string_view chunk = file.read(buffer);

@@ -144,8 +144,8 @@ Options parseOptions(std::span<const std::string> arguments)
 
 std::int32_t readPort(std::string_view text)
 {
-    std::string_view rest = text::trimmed(text);
-    const bool endsInSpace = !text.ends_with(rest);
+    const std::string_view typed = text::trimmed(text);
+    std::string_view rest = typed;
     while (rest.starts_with('(') && rest.ends_with(')'))
         rest = text::trimmed(rest.substr(1, rest.size() - 2));
 
@@ -156,9 +156,13 @@ std::int32_t readPort(std::string_view text)
     rest.remove_prefix(base == 10 ? 0 : 2);
 
     const auto isDigit = [&](unsigned char digit) { return text::digitValue(digit) < base; };
-    if (endsInSpace || rest.empty() || !std::ranges::all_of(rest, isDigit))
+    if (rest.empty() || !std::ranges::all_of(rest, isDigit))
         throw std::runtime_error("bad port number " + usageText());
-    return text::Numeral{rest, base, negative}.wrapped();
+    // Judged before it is cut to 32 bits, so that no port wraps round to one that works.
+    const text::Numeral numeral{rest, base, negative};
+    if (const double port = numeral.toDouble(); port < 1 || port > 65535)
+        throw std::runtime_error(fmt::format("port {} is outside 1 to 65535", typed));
+    return numeral.wrapped();
 }
 
 std::string usageText()

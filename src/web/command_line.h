@@ -16,7 +16,8 @@ struct Options {
 /// Throws an error that lists the faults and ends with the usage text.
 Options parseOptions(std::span<const std::string> arguments);
 
-/// Reads a decimal, 0x or 0o numeral, perhaps in parentheses, or throws. It checks no range.
+/// Reads a decimal, 0x or 0o numeral, perhaps in parentheses and with white space around, or
+/// throws, also for a port outside 1 to 65535.
 std::int32_t readPort(std::string_view text);
 
 std::string usageText();

@@ -30,7 +30,7 @@ std::vector<std::string> listTrackFiles(const std::string& directory)
 
     std::vector<std::string> names = platform::listDirectory(path);
     std::erase_if(names, [&](const std::string& name) {
-        return !hasTrackExtension(name) || !platform::isFile(platform::joinPath(path, name));
+        return !hasTrackExtension(name) || !platform::isRegularFile(platform::joinPath(path, name));
     });
     std::ranges::sort(names);
     return names;

@@ -10,7 +10,8 @@ namespace velmira::web {
 /// Whether the extension is ".TRK" or ".RPL", in any case.
 bool hasTrackExtension(std::string_view name);
 
-/// Bare names; none if there is no such directory. Throws if it cannot be read.
+/// Bare names of regular files, since a pipe or a device might never answer; none if there is no
+/// such directory. Throws if it cannot be read.
 std::vector<std::string> listTrackFiles(const std::string& directory);
 
 /// Paths, those of "." and ".." included. Throws if the directory cannot be read.

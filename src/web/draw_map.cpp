@@ -2,6 +2,7 @@
 
 #include "annotation_language/readers.h"
 #include "platform/directories.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "render/render_run.h"
 #include "text/unicode.h"
@@ -30,6 +31,8 @@ std::optional<std::string> faultOfInput(const std::string& path)
         return "File does not exist.";
     if (!hasTrackExtension(path))
         return "Bad file extension (should be .TRK or .RPL, in upper or lower case).";
+    if (!platform::isRegularFile(path))
+        return platform::notRegularFileError(path).what();
     if (upperExtension(path) == ".TRK" && track::fileSizeIfReadable(path) != track::trackFileSize)
         return "Bad file size (.TRK files must have 1802 bytes).";
     return std::nullopt;
@@ -69,7 +72,8 @@ Outcome drawAndPublish(const RunContext& context, DrawRequest request)
     if (!parameters.flipbookDefinitions.empty())
         announceFlipbook(context.goButton.window());
 
-    const render::RenderOutcome info = rendererFor(path)(path, parameters, state, runLog);
+    const render::RenderOutcome info =
+        rendererFor(path)(path, parameters, state, runLog, context.goButton.window().pageGone());
     if (!info)
         return std::unexpected(info.error());
     publishRenderResults(context.view, *info, parameters);

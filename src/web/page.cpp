@@ -33,8 +33,8 @@ void setup(const std::string& initialDirectory, const std::string& runDirectory,
 {
     gui::Network& network = window.network();
     window.run(js("document.title = %1;", "Velmira - Mapdeck"));
-    const std::string outputDirectory =
-        platform::createNumberedDirectory(platform::joinPath(runDirectory, "window-"), 1);
+    // The folder goes when the page does, with the handler that holds the last reference to it.
+    const auto files = std::make_shared<OfferedFiles>(runDirectory);
 
     const Inputs inputs{pathInputs(window, initialDirectory), imageInputs(window),
                         styleInputs(window)};
@@ -45,7 +45,7 @@ void setup(const std::string& initialDirectory, const std::string& runDirectory,
                          .trackPath = inputs.paths.trackPath,
                          .annotationBox = definitionBox(window, "ann-input"),
                          .flipbookBox = definitionBox(window, "flipbook-input"),
-                         .view = resultView(window),
+                         .view = resultView(window, files),
                          .log = logArea(window, clicks),
                          .keepState = renderingStateEvent.trigger};
     layOutPage(window, inputs, run);
@@ -53,7 +53,7 @@ void setup(const std::string& initialDirectory, const std::string& runDirectory,
     const auto renderingStateBehaviour =
         network.hold(drawing::initialRenderingState, renderingStateEvent.event);
     const Event<DrawRequest> drawMapEvent =
-        drawRequests(network, clicks, renderingParametersBehaviour(inputs, outputDirectory),
+        drawRequests(network, clicks, renderingParametersBehaviour(inputs, files->folder()),
                      renderingStateBehaviour);
     network.on(drawMapEvent, [run](const DrawRequest& request) { drawMapHandler(run, request); });
 }

@@ -76,7 +76,7 @@ void removeAttribute(const Element& link)
 
 } // namespace
 
-ResultView resultView(Window& window)
+ResultView resultView(Window& window, std::shared_ptr<OfferedFiles> files)
 {
     const auto link = [&](std::string_view id, std::string_view text) {
         return Element(window, "a")
@@ -86,8 +86,10 @@ ResultView resultView(Window& window)
     };
     return {Element::body(window).set("id", "the-body").set("class", noHorizonClass),
             Element(window, "img").set("id", "track-map").set("src", "static/images/welcome.png"),
-            link("save-trk-link", "track"), link("save-terrain-link", "terrain"),
-            link("save-flipbook", "flipbook")};
+            link("save-trk-link", "track"),
+            link("save-terrain-link", "terrain"),
+            link("save-flipbook", "flipbook"),
+            std::move(files)};
 }
 
 void publishRenderResults(const ResultView& view, const PostRenderInfo& info,
@@ -109,6 +111,11 @@ void publishRenderResults(const ResultView& view, const PostRenderInfo& info,
         view.flipbookLink.set("href", window.publish(underItsName(*archive, "application/zip")));
     else
         removeAttribute(view.flipbookLink);
+
+    std::vector<std::string> shown{image.path, track.path, terrain.path};
+    if (archive)
+        shown.push_back(*archive);
+    view.files->offerOnly(window, std::move(shown));
 }
 
 void showRunFailure(const ResultView& view)
@@ -117,6 +124,7 @@ void showRunFailure(const ResultView& view)
     view.image.set("src", "static/images/failure.png");
     for (const Element& link : {view.trackLink, view.terrainLink, view.flipbookLink})
         removeAttribute(link);
+    view.files->offerOnly(view.body.window(), {});
 }
 
 std::string trackCopyPath(const std::string& directory, std::string_view trackName)

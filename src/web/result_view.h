@@ -1,7 +1,9 @@
 // How a run turned out, on the page: the backdrop, the image and the three links.
 #pragma once
 
-#include "web/vocabulary.h"
+#include "web/offered_files.h"
+
+#include <memory>
 
 namespace velmira::web {
 
@@ -11,10 +13,11 @@ struct ResultView {
     Element trackLink;
     Element terrainLink;
     Element flipbookLink;
+    std::shared_ptr<OfferedFiles> files; // those that the image and the links show
 };
 
 /// As it looks before any run.
-ResultView resultView(Window& window);
+ResultView resultView(Window& window, std::shared_ptr<OfferedFiles> files);
 
 /// Also writes the two copies of the track into the output directory.
 void publishRenderResults(const ResultView& view, const PostRenderInfo& info,

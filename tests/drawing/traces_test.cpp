@@ -13,11 +13,30 @@ TEST(TraceFile, TakesAnyLineEndAndNeedsNoSeparators)
     const auto rows = readTraceRows(
         " 65536 131072\t-65536 256 -512 01024 \r\n4294967295-0-3-4-5-6\r0 0 0 0 0 0\n", "lap");
     ASSERT_TRUE(rows) << rows.error();
-    EXPECT_EQ(*rows, (std::vector<TraceRow>{{{1, 2, -1}, {180, -180, 360}},
-                                            {{65535.9999847412109375, 0, -3.0 / 65536},
-                                             {88.59375, -1.7578125, -2.109375}},
-                                            {{0, 0, 0}, {90, 0, 0}}}));
+    EXPECT_EQ(*rows, (std::vector<TraceRow>{
+                         {{1, 2, -1}, {180, -180, 360}},
+                         {{-1.0 / 65536, 0, -3.0 / 65536}, {88.59375, -1.7578125, -2.109375}},
+                         {{0, 0, 0}, {90, 0, 0}}}));
     EXPECT_EQ(readTraceRows("", "lap"), std::vector<TraceRow>{});
+}
+
+TEST(TraceFile, ReadsPositionsAsSigned32BitWords)
+{
+    const auto rows = readTraceRows("4294967295 0 0 0 0 0\n"
+                                    "0 4294967295 0 0 0 0\n"
+                                    "0 0 4294967295 0 0 0\n"
+                                    "2147483647 2147483648 4294967296 0 0 0\n"
+                                    "-2147483649 -1 3000000000 0 0 0\n",
+                                    "lap");
+    ASSERT_TRUE(rows) << rows.error();
+    const double below = -1.0 / 65536;
+    const std::vector<Triple> expected{{below, 0, 0},
+                                       {0, below, 0},
+                                       {0, 0, below},
+                                       {32768 + below, -32768, 65536},
+                                       {-32768 + below, below, -19759.6328125}};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ((*rows)[i].position, expected[i]) << "row " << i;
 }
 
 TEST(TraceFile, SaysWhereAndWhyItStops)

@@ -3,7 +3,9 @@
 #include "render/zip_records.h"
 
 #include <fmt/core.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 
 namespace velmira::render {
@@ -25,6 +27,14 @@ Texts entriesOf(const std::string& archive)
 
 struct Flipbook : Rendering {
     Scratch laps;
+    Scratch unpacked;
+
+    /// Unpacks the archive, and gives the folder of its entries.
+    std::string unpack(const std::string& archive) const
+    {
+        EXPECT_EQ(run({"unzip", "-qo", archive, "-d", unpacked.path()}), Outcome{});
+        return unpacked / platform::baseName(archive);
+    }
 
     /// The start of a definition for a lap through the points.
     std::string trace(const std::vector<Point>& points)
@@ -48,8 +58,12 @@ TEST_F(Flipbook, WritesFramesBackdropAndArchiveUnderFreeNames)
     EXPECT_THAT(entriesOf(scratch / "flipbook-1.zip"),
                 testing::UnorderedElementsAre("flipbook-1/00000.png", "flipbook-1/00001.png",
                                               "flipbook-1/backdrop.png"));
-    EXPECT_EQ(run({"pngcheck", "-q", "00000.png", "backdrop.png"}, scratch / "flipbook-LAKESIDE-2"),
-              Outcome{});
+    EXPECT_EQ(sortedNames(scratch / "flipbook-LAKESIDE-2"), Texts{"backdrop.png"});
+    EXPECT_EQ(
+        run({"pngcheck", "-q", "00000.png", "backdrop.png"}, unpack(scratch / "flipbook-1.zip")),
+        Outcome{});
+    EXPECT_EQ(readPng(info.postRenderImagePath).pixels,
+              readPng(unpacked / "flipbook-1/backdrop.png").pixels);
     EXPECT_THAT(log,
                 testing::MatchesRegex(
                     "Flipbook rendering complete.\r\nRendering time .*: [0-9]+\\.[0-9]{3}s.\r\n"));
@@ -74,10 +88,11 @@ TEST_F(Flipbook, FramesEqualPlainPainting)
 
     const FrameList frames = mergedFlipbookFrames(parameters.flipbookDefinitions);
     ASSERT_EQ(frames.count, points.size());
+    const std::string folder = unpack(scratch / "flipbook-1.zip");
     for (std::size_t index = 0; index < frames.count; ++index) {
         EXPECT_EQ(
             imageDifference(painted(frames.frame(index), {{-1, -1}, {31, 31}}, 1024),
-                            readPng(scratch / fmt::format("flipbook-LAKESIDE-1/{:05}.png", index))),
+                            readPng(platform::joinPath(folder, fmt::format("{:05}.png", index)))),
             "")
             << "frame " << index;
     }
@@ -88,9 +103,9 @@ TEST_F(Flipbook, ShowsTheCarOnTheRoadEvenIfTheLapLeavesTheBounds)
     parameters.xTileBounds = {11, 13};
     parameters.yTileBounds = {3, 4};
     const Bitmap map = image();
-    const Bitmap backdrop = readPng(
-        render("", trace({{12.5, 3.5}, {29, 3.5}}) + "#red ~0 0.05 {Car}").postRenderImagePath);
-    const Bitmap frame = readPng(scratch / "flipbook-LAKESIDE-2/00000.png");
+    const PostRenderInfo info = render("", trace({{12.5, 3.5}, {29, 3.5}}) + "#red ~0 0.05 {Car}");
+    const Bitmap backdrop = readPng(info.postRenderImagePath);
+    const Bitmap frame = readPng(unpack(*info.postRenderFlipbookPath) + "/00000.png");
 
     EXPECT_EQ(std::pair(backdrop.width, backdrop.height), std::pair(map.width, map.height));
     EXPECT_EQ(std::pair(frame.width, frame.height), std::pair(map.width, map.height));
@@ -108,6 +123,41 @@ TEST_F(Flipbook, StaysInItsDirectoryWhateverTheTrackIsCalled)
         EXPECT_EQ(canonical(backdrop).parent_path().parent_path(),
                   std::filesystem::canonical(scratch.path()));
     }
+}
+
+/// Lets no file of this process grow beyond a size, as if the disk were full.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &before_);
+        const rlimit limit{bytes, before_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before_); }
+
+private:
+    rlimit before_{};
+};
+
+TEST_F(Flipbook, ThatFailsOrIsStoppedLeavesNothingBehind)
+{
+    const std::string definition = trace({{1, 1}, {2, 2}}) + "~0 0.05 {Car}";
+    {
+        const FileSizeLimit fullDisk(20000); // room for the frames, but not for the backdrop
+        EXPECT_THAT(errorOf([&] { render("", definition); }),
+                    testing::EndsWith(": cannot write: File too large"));
+    }
+    stop.request_stop();
+    EXPECT_EQ(errorOf([&] { render("", definition); }),
+              "The flipbook was stopped: its page is gone.");
+    EXPECT_EQ(scratch.names(), Texts{});
+
+    stop = {};
+    EXPECT_EQ(entriesOf(render("", definition).postRenderFlipbookPath.value()).size(), 3);
 }
 
 TEST_F(Flipbook, ThatWouldOverflowItsArchiveFailsBeforeAnyFrame)

@@ -17,6 +17,7 @@ struct Rendering : testing::Test {
                                             .basePath = support::examplePath("")};
     drawing::RenderingState state;
     drawing::RenderLog log;
+    std::stop_source stop;
 
     drawing::PostRenderInfo render(const std::string& annotations = "",
                                    const std::string& flipbook = "")
@@ -26,7 +27,7 @@ struct Rendering : testing::Test {
         parameters.annotations = readAnnotationDefinitions(annotations, parameters, log);
         parameters.flipbookDefinitions = readAnimationDefinitions(flipbook, parameters, log);
         EXPECT_EQ(log, "");
-        return renderTrackMap(track, parameters, state, log);
+        return renderTrackMap(track, parameters, state, log, stop.get_token());
     }
 
     support::Bitmap image(const std::string& annotations = "")

@@ -2,6 +2,7 @@
 #include "support/process.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -78,14 +79,29 @@ TEST_F(Converter, RefusesToWriteOverItsInputUnderAnyName)
 
 TEST_F(Converter, ReportsOutputsThatCannotBeWritten)
 {
-    for (const char* name : {"full.bin", "folder.bin"})
+    for (const char* name : {"full.bin", "folder.bin", "pipe.bin"})
         scratch.write(name, dump);
     fs::create_symlink("/dev/full", scratch / "full.dat");
     fs::create_directory(scratch / "folder.dat");
+    ASSERT_EQ(mkfifo((scratch / "pipe.dat").c_str(), 0600), 0);
 
-    EXPECT_EQ(convert({"full.bin"}), failure("full.dat: cannot write: No space left on device"));
+    EXPECT_EQ(convert({"full.bin"}),
+              failure("full.dat: cannot open for writing: not a regular file"));
     EXPECT_EQ(convert({"folder.bin"}),
               failure("folder.dat: cannot open for writing: Is a directory"));
+    EXPECT_EQ(convert({"pipe.bin"}),
+              failure("pipe.dat: cannot open for writing: not a regular file"));
+}
+
+TEST_F(Converter, ReadsNoPipeOrDevice)
+{
+    ASSERT_EQ(mkfifo((scratch / "pipe.bin").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", scratch / "zero.bin");
+    for (const char* name : {"pipe.bin", "zero.bin"}) {
+        EXPECT_EQ(convert({name}),
+                  failure(std::string(name) + ": cannot open: not a regular file"));
+    }
+    EXPECT_EQ(scratch.names(), (Texts{"pipe.bin", "zero.bin"}));
 }
 
 TEST_F(Converter, LeavesAProtectedTraceAlone)

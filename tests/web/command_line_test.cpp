@@ -49,13 +49,23 @@ TEST(Options, ReportMisusesThenUnknownOnesThenTheUsage)
                   "user error (" + messages + usage + ')');
 }
 
-TEST(Port, IsOneWholeNumeral)
+TEST(Port, IsOneWholeNumeralFrom1To65535AsTyped)
 {
-    for (auto [text, port] :
-         {std::pair{" 80", 80}, {"-1", -1}, {"0x50", 80}, {"(( 0o120 ))", 80}, {"4294967376", 80}})
+    for (auto [text, port] : {std::pair{" 80", 80},
+                              {"80 \t", 80},
+                              {"0x50", 80},
+                              {"(( 0o120 ))", 80},
+                              {"1", 1},
+                              {"065535", 65535}})
         EXPECT_EQ(readPort(text), port) << text;
-    for (const char* text : {"", " ", "80 ", "8O", "+80", "1.5", "0x", "(80", "()"})
+    for (const char* text : {"", " ", "8O", "+80", "1.5", "0x", "(80", "()"})
         EXPECT_EQ(errorOf([&] { readPort(text); }), "bad port number " + usage) << text;
+    for (const char* text :
+         {"0", "-1", "65536", "4294967376", "0x100000050", "99999999999999999999"})
+        EXPECT_EQ(errorOf([&] { readPort(text); }),
+                  std::string("port ") + text + " is outside 1 to 65535")
+            << text;
+    EXPECT_EQ(errorOf([&] { readPort(" (-0o1) "); }), "port (-0o1) is outside 1 to 65535");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "web/result_view.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -25,7 +26,10 @@ struct Completions : testing::Test {
 
 TEST_F(Completions, ListTrackFilesByBareName)
 {
-    EXPECT_EQ(listTrackFiles(scratch.path()), (Texts{".trk", "B.Rpl", "a.trk"}));
+    ASSERT_EQ(mkfifo((scratch / "pipe.trk").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", scratch / "zero.rpl");
+    std::filesystem::create_symlink("a.trk", scratch / "link.trk");
+    EXPECT_EQ(listTrackFiles(scratch.path()), (Texts{".trk", "B.Rpl", "a.trk", "link.trk"}));
     EXPECT_EQ(listTrackFiles(scratch / "missing"), Texts{});
 }
 

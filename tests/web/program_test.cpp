@@ -30,7 +30,8 @@ TEST(Program, EndsEarlyWithItsStatusAndLeavesNothingBehind)
         {{"-p", "x", "--help"}, {0, usageText() + '\n', ""}},
         {{"file"}, {1, "", "velmira-web: user error (" + usageText() + ")\n"}},
         {{"-p", "x"}, {1, "", "velmira-web: bad port number " + usageText() + '\n'}},
-        {{"-p", "-1"}, {1, greeting("-1"), "velmira-web: port -1 is outside 1 to 65535\n"}},
+        {{"-p", "-1"}, {1, "", "velmira-web: port -1 is outside 1 to 65535\n"}},
+        {{"-p", "4294985296"}, {1, "", "velmira-web: port 4294985296 is outside 1 to 65535\n"}},
         {{"-p", taken},
          {1, greeting(taken),
           "velmira-web: cannot listen on port " + taken + ": Address already in use\n"}}};

@@ -26,10 +26,21 @@ std::pair<Triple, Triple> traceRecordParser(Input& in)
     return {position, angles};
 }
 
+/// The converter writes the game's 32-bit words as unsigned numbers, so a position a hair below
+/// zero arrives as a number just below 2^32. Numbers that no 32-bit word gives are taken as they
+/// stand.
+double asTwosComplement(double word)
+{
+    constexpr double wordRange = 4294967296.0;
+    return word >= wordRange / 2 && word < wordRange ? word - wordRange : word;
+}
+
 Triple fixedPointTriple(const Triple& columns)
 {
     constexpr double unitsPerTile = 65536;
-    return {columns[0] / unitsPerTile, columns[1] / unitsPerTile, columns[2] / unitsPerTile};
+    return {asTwosComplement(columns[0]) / unitsPerTile,
+            asTwosComplement(columns[1]) / unitsPerTile,
+            asTwosComplement(columns[2]) / unitsPerTile};
 }
 
 /// The game counts 1024 to the turn, and its heading 0 is north.

@@ -27,6 +27,7 @@ describe("the page", () => {
     writeFileSync(Buffer.concat([Buffer.from(folder), Buffer.from("/\xff.TRK", "latin1")]), "");
     mkdirSync(join(folder, "locked"), { mode: 0 });
     for (const name of ["locked.TRK", "locked.RPL"]) writeFileSync(join(folder, name), exampleTrack, { mode: 0 });
+    execFileSync("mkfifo", [join(folder, "pipe.TRK"), join(folder, "pipe.rpl")]);
     browser = await launchBrowser();
     program = await startProgram([...withoutPrivileges, webProgram, "-d", folder]);
   });
@@ -130,6 +131,8 @@ describe("the page", () => {
       ["short.TRK", "", "Bad file size (.TRK files must have 1802 bytes)."],
       ["locked.TRK", "", "Bad file size (.TRK files must have 1802 bytes)."],
       ["locked.RPL", "", `${folder}/locked.RPL: cannot open: Permission denied`],
+      ["pipe.TRK", "", `${folder}/pipe.TRK: cannot open: not a regular file`],
+      ["pipe.rpl", "", `${folder}/pipe.rpl: cannot open: not a regular file`],
       ["short.rpl", "x", "No track data in RPL file."],
       ["LAKESIDE.TRK", "Car @1e999 0", "The image cannot be drawn: something in it has no finite position or size."],
     ]) {

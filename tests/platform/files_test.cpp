@@ -90,5 +90,20 @@ TEST_F(Files, RemovalOutrunsAWriterAndFollowsNoLink)
     EXPECT_TRUE(isFile(kept + "/file"));
 }
 
+TEST(TemporaryDirectory, IsTheSystemsDefaultWhereTheSettingsAreEmpty)
+{
+    const std::string before = temporaryDirectory();
+    const auto setting = [](const char* name, const char* value) { setenv(name, value, 1); };
+    for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"})
+        setting(name, "");
+    EXPECT_EQ(temporaryDirectory(), "/tmp");
+    setting("TEMP", before.c_str());
+    EXPECT_EQ(temporaryDirectory(), before);
+    setting("TMPDIR", "/nowhere");
+    EXPECT_EQ(errorOf([] { temporaryDirectory(); }),
+              "cannot find the temporary directory /nowhere: No such file or directory");
+    setting("TMPDIR", before.c_str());
+}
+
 } // namespace
 } // namespace velmira::platform

@@ -89,5 +89,104 @@ TEST(Program, GivesEachWindowItsOwnFilesEvenForTracksOfOneName)
     EXPECT_NE(bodyOf(fetch(0, "track-map", "src")), bodyOf(fetch(1, "track-map", "src")));
 }
 
+/// The files below a folder, those in its folders as "folder/name".
+Texts filesBelow(const std::string& folder)
+{
+    Texts files;
+    for (const std::string& name : sortedNames(folder)) {
+        if (!platform::isDirectory(folder + '/' + name))
+            files.push_back(name);
+        else
+            for (const std::string& inner : sortedNames(folder + '/' + name))
+                files.push_back(name + '/' + inner);
+    }
+    return files;
+}
+
+struct LongSession : testing::Test {
+    Scratch laps;
+    std::string shortLap =
+        "Trace :\"" + laps.write("short", repeated("0 0 0 0 0 0\n", 30)) + "\" ~0 1 {Car}";
+    std::string longLap = "Trace :\"" + laps.write("long", repeated("0 0 0 0 0 0\n", 60000))
+                          + "\" ~0 0.05 {Car \"{{GAMETIME}}\"}";
+};
+
+TEST_F(LongSession, KeepsOnlyWhatOpenPagesStillOffer)
+{
+    const WebProgram program;
+    const std::string runDirectory =
+        program.temporary / ("velmira-" + std::to_string(program.process.id()));
+    const std::string folder = runDirectory + "/window-1";
+    const Texts copies{"_LAKESI-T.TRK", "_LAKESIDE.TRK"};
+    const auto with = [&](Texts more) {
+        more.insert(more.begin(), copies.begin(), copies.end());
+        return more;
+    };
+    Client client(program.port);
+    {
+        RemotePage page(program.port);
+        page.draw({.flipbook = shortLap});
+        EXPECT_EQ(filesBelow(folder), with({"flipbook-1.zip", "flipbook-LAKESIDE-1/backdrop.png"}));
+        const std::string firstArchive = page.attribute("save-flipbook", "href");
+
+        page.draw({.flipbook = shortLap});
+        EXPECT_EQ(filesBelow(folder), with({"flipbook-2.zip", "flipbook-LAKESIDE-2/backdrop.png"}));
+        EXPECT_EQ(statusOf(client.get(firstArchive)), 404);
+        EXPECT_EQ(statusOf(client.get(page.attribute("save-flipbook", "href"))), 200);
+
+        page.draw({});
+        EXPECT_EQ(filesBelow(folder), with({"velmira-map.png"}));
+        const std::string map = page.attribute("track-map", "src");
+
+        EXPECT_THAT(page.draw({.track = laps.write("empty.RPL", "")}),
+                    HasSubstr("No track data in RPL file."));
+        EXPECT_EQ(filesBelow(folder), Texts{});
+        EXPECT_EQ(statusOf(client.get(map)), 404);
+        page.draw({});
+    }
+    EXPECT_TRUE(eventually([&] { return sortedNames(runDirectory).empty(); }));
+}
+
+TEST_F(LongSession, EndsTheRunAndTheThreadOfAPageThatCloses)
+{
+    const WebProgram program;
+    const std::string runDirectory =
+        program.temporary / ("velmira-" + std::to_string(program.process.id()));
+    const RemotePage other(program.port);
+    const long threads = program.process.statusFigure("Threads");
+    for (int round = 0; round < 2; ++round) {
+        auto page = std::make_unique<RemotePage>(program.port);
+        page->startDrawing({.flipbook = longLap});
+        const std::string frames = runDirectory + "/window-2/flipbook-LAKESIDE-1";
+        ASSERT_TRUE(eventually([&] { return platform::isFile(frames + "/00020.png"); }));
+        page.reset();
+        bool sawLastFrame = false;
+        EXPECT_TRUE(eventually([&] {
+            sawLastFrame = sawLastFrame || platform::isFile(frames + "/59999.png");
+            return program.process.statusFigure("Threads") == threads;
+        }));
+        EXPECT_FALSE(sawLastFrame);
+        EXPECT_EQ(sortedNames(runDirectory), Texts{"window-1"});
+    }
+}
+
+TEST_F(LongSession, AFlipbookThatFillsTheDiskLeavesRoomForTheNextDraw)
+{
+    if (run({"unshare", "--mount", "true"}).status != 0)
+        GTEST_SKIP() << "Making a small disk takes the right to mount one, as root has.";
+    const Scratch temporary;
+    const int port = freePort();
+    Process program({"unshare", "--mount", "sh", "-c",
+                     "mount -t tmpfs -o size=4m small \"$TMPDIR\" && exec \"$@\"", "sh", webProgram,
+                     "-p", std::to_string(port), "-d", examplePath("")},
+                    temporary.path());
+    RemotePage page(port);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_THAT(page.draw({.flipbook = longLap}), HasSubstr("No space left on device"));
+        EXPECT_THAT(page.draw({}), HasSubstr("Rendering time"));
+        EXPECT_THAT(page.draw({.flipbook = shortLap}), HasSubstr("Flipbook rendering complete."));
+    }
+}
+
 } // namespace
 } // namespace velmira::web

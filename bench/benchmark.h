@@ -39,5 +39,6 @@ void measureAnnotations();
 void measureFlipbooks();
 void measurePage();
 void measureMemory();
+void measureLongSession();
 
 } // namespace velmira::bench

@@ -96,6 +96,6 @@ int main()
 {
     using namespace velmira::bench;
     for (const auto measure : {measureConverter, measureMaps, measureAnnotations, measureFlipbooks,
-                               measurePage, measureMemory})
+                               measurePage, measureMemory, measureLongSession})
         measure();
 }

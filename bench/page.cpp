@@ -5,10 +5,12 @@
 
 #include <csignal>
 #include <ctime>
+#include <filesystem>
 
 namespace velmira::bench {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace support;
 
 double cpuTimeOf(const Process& process)
@@ -89,23 +91,61 @@ void measureMemory()
     draw(largePage, {});
     figureAtMost(200, "MB",
                  {"peak memory at 128 pixels per tile", megabytes(large.process, "VmHWM")});
+}
 
+void measureLongSession()
+{
+    heading("A long session: ten of the longest flipbooks, four reloads, and Ctrl+C in the middle");
     const Scratch scratch;
     const DrawTexts longest{.flipbook = movingCarOn(scratch.write("lap", lapOf(65'534)))};
-    const WebProgram patient;
-    RemotePage patientPage(patient.port);
-    draw(patientPage, longest);
-    figureAtMost(120, "MB",
-                 {"peak memory for the longest flipbook", megabytes(patient.process, "VmHWM")});
+    WebProgram program;
+    const std::string run = program.temporary / ("velmira-" + std::to_string(program.process.id()));
+    {
+        RemotePage page(program.port);
+        draw(page, longest);
+        figureAtMost(120, "MB",
+                     {"peak memory for the longest flipbook", megabytes(program.process, "VmHWM")});
+        for (int flipbook = 2; flipbook <= 10; ++flipbook)
+            draw(page, longest);
 
-    WebProgram interrupted;
-    RemotePage interruptedPage(interrupted.port);
-    interruptedPage.startDrawing(longest);
-    const std::string run = interrupted.temporary / interrupted.temporary.names().front();
-    eventually([&] { return platform::isFile(run + "/window-1/flipbook-LAKESIDE-1/32767.png"); });
+        double files = 0;
+        double bytes = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(run)) {
+            files += entry.is_regular_file() ? 1 : 0;
+            bytes += entry.is_regular_file() ? static_cast<double>(entry.file_size()) : 0;
+        }
+        const auto archive = static_cast<double>(fs::file_size(run + "/window-1/flipbook-10.zip"));
+        figureAtMost(4, "", {"files in the run directory after ten", files});
+        ratioAtMost(1.01, "MB", {"size of the run directory after ten", bytes / 1e6},
+                    {"size of the last archive", archive / 1e6});
+    }
+
+    // Each reload leaves a flipbook behind a thousand frames in.
+    eventually([&] { return fs::is_empty(run); });
+    const long threads = program.process.statusFigure("Threads");
+    const std::string frames = run + "/window-1/flipbook-LAKESIDE-1";
+    double cpuAfterClosing = 0;
+    double longestWait = 0;
+    for (int reload = 0; reload < 4; ++reload) {
+        auto page = std::make_unique<RemotePage>(program.port);
+        page->startDrawing(longest);
+        eventually([&] { return platform::isFile(frames + "/01000.png"); });
+        const double cpuStart = cpuTimeOf(program.process);
+        const double start = wallTime();
+        page.reset();
+        eventually([&] { return program.process.statusFigure("Threads") == threads; });
+        longestWait = std::max(longestWait, wallTime() - start);
+        cpuAfterClosing += cpuTimeOf(program.process) - cpuStart;
+    }
+    figureAtMost(1000, "ms", {"longest wait for a closed page's thread to end", longestWait});
+    figureAtMost(1000, "ms", {"CPU time that four such reloads cost", cpuAfterClosing});
+
+    RemotePage page(program.port);
+    page.startDrawing(longest);
+    eventually([&] { return platform::isFile(frames + "/32767.png"); });
     const double start = wallTime();
-    kill(interrupted.process.id(), SIGINT);
-    interrupted.process.wait();
+    kill(program.process.id(), SIGINT);
+    program.process.wait();
     figureAtMost(1000, "ms", {"from Ctrl+C in the middle of it to the end", wallTime() - start});
 }
 

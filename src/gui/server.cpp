@@ -136,12 +136,14 @@ http::response<http::empty_body> headOf(const Reply& reply, std::uint64_t size, 
 
 /// Opened before the head is sent, the file may go or be replaced meanwhile: what is sent is
 /// what was there.
-std::optional<platform::InputFile> openedFile(const std::string& path)
+std::unique_ptr<platform::InputFile> openedFile(const std::string& path)
 {
+    if (path.empty())
+        return nullptr;
     try {
-        return platform::InputFile(path);
+        return std::make_unique<platform::InputFile>(path);
     } catch (const std::runtime_error&) {
-        return std::nullopt;
+        return nullptr;
     }
 }
 
@@ -160,12 +162,12 @@ Task sendFile(beast::tcp_stream& stream, platform::InputFile& file)
 
 Task sendReply(beast::tcp_stream& stream, const HttpRequest& request, Reply reply)
 {
-    std::optional<platform::InputFile> file;
-    if (!reply.path.empty() && !(file = openedFile(reply.path)))
+    const std::unique_ptr<platform::InputFile> file = openedFile(reply.path);
+    if (!reply.path.empty() && !file)
         reply = refusal(404);
 
-    auto head = headOf(reply, file ? file->size() : reply.text.size(), request.keep_alive());
-    co_await http::async_write(stream, head, use_awaitable);
+    const std::uint64_t size = file ? file->size() : reply.text.size();
+    co_await http::async_write(stream, headOf(reply, size, request.keep_alive()), use_awaitable);
     if (request.method() == http::verb::head)
         co_return;
     if (file)

@@ -71,7 +71,7 @@ std::runtime_error notRegularFileError(std::string_view path)
 InputFile::InputFile(std::string path)
     : path_(std::move(path)),
       file_(openRegular(path_, Access::Read)),
-      size_(*native::regularFileSize(file_.get()))
+      size_(native::regularFileSize(file_.get()).value_or(0))
 {}
 
 std::string_view InputFile::read(std::span<char> buffer)

@@ -104,7 +104,8 @@ std::string temporaryDirectory()
     // As elsewhere, a variable that is set but empty counts as not set.
     std::string path = "/tmp";
     for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
-        if (const char* value = std::getenv(name); value != nullptr && *value != '\0') {
+        const char* value = std::getenv(name); // NOLINT(concurrency-mt-unsafe): nobody sets any
+        if (value != nullptr && *value != '\0') {
             path = value;
             break;
         }

@@ -53,7 +53,8 @@ std::string freeArchivePath(const std::string& directory, int number)
 } // namespace
 
 FlipbookFiles renderFlipbook(const picture::Picture& map, const std::string& trackName, int number,
-                             const drawing::RenderingParameters& parameters, std::stop_token stop)
+                             const drawing::RenderingParameters& parameters,
+                             const std::stop_token& stop)
 {
     const drawing::FrameList frames = mergedFlipbookFrames(parameters.flipbookDefinitions);
     if (frames.count >= mostZipEntries)

@@ -42,24 +42,26 @@ std::string renderSingleImage(const Picture& map, const RenderingParameters& par
 } // namespace
 
 RenderOutcome renderFromTrackFile(const std::string& path, const RenderingParameters& parameters,
-                                  RenderingState& state, RenderLog& log, std::stop_token stop)
+                                  RenderingState& state, RenderLog& log,
+                                  const std::stop_token& stop)
 {
     const NamedTrack track{std::string(platform::baseName(path)), platform::readFile(path)};
-    return renderTrackMap(track, parameters, state, log, std::move(stop));
+    return renderTrackMap(track, parameters, state, log, stop);
 }
 
 RenderOutcome renderFromReplayFile(const std::string& path, const RenderingParameters& parameters,
-                                   RenderingState& state, RenderLog& log, std::stop_token stop)
+                                   RenderingState& state, RenderLog& log,
+                                   const std::stop_token& stop)
 {
     const std::string replay = platform::readFile(path, replayBytesThatMatter);
     if (!replayHasTrackData(replay))
         return std::unexpected("No track data in RPL file.");
     const auto [name, bytes] = replayNameAndTrack(replay);
-    return renderTrackMap({name, bytes}, parameters, state, log, std::move(stop));
+    return renderTrackMap({name, bytes}, parameters, state, log, stop);
 }
 
 PostRenderInfo renderTrackMap(const NamedTrack& track, const RenderingParameters& parameters,
-                              RenderingState& state, RenderLog& log, std::stop_token stop)
+                              RenderingState& state, RenderLog& log, const std::stop_token& stop)
 {
     const auto start = readCpuTime();
     const auto seconds = [&] { return (readCpuTime() - start).count(); };
@@ -75,7 +77,7 @@ PostRenderInfo renderTrackMap(const NamedTrack& track, const RenderingParameters
             fmt::format("Rendering time (core + output writing): {:.0f}ms.\r\n", 1000 * seconds());
     } else {
         const FlipbookFiles files =
-            renderFlipbook(map, track.name, state.renderCount, parameters, std::move(stop));
+            renderFlipbook(map, track.name, state.renderCount, parameters, stop);
         info.postRenderImagePath = files.backdrop;
         info.postRenderFlipbookPath = files.archive;
         log += "Flipbook rendering complete.\r\n";

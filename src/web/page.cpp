@@ -1,7 +1,5 @@
 #include "web/page.h"
 
-#include "platform/directories.h"
-#include "platform/paths.h"
 #include "web/page_layout.h"
 
 namespace velmira::web {

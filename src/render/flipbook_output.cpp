@@ -68,7 +68,7 @@ FlipbookFiles renderFlipbook(const picture::Picture& map, const std::string& tra
         platform::createNumberedDirectory(joinPath(parameters.outputDirectory, prefix), number));
     for (std::size_t index = 0; index < frames.count; ++index) {
         if (stop.stop_requested())
-            throw std::runtime_error("The flipbook was stopped: its page is gone.");
+            throw Stopped();
         images.write(joinPath(directory.path(), fmt::format("{:05}.png", index)),
                      frames.frame(index));
     }
@@ -78,7 +78,7 @@ FlipbookFiles renderFlipbook(const picture::Picture& map, const std::string& tra
                         freeArchivePath(parameters.outputDirectory, number)};
     images.write(files.backdrop,
                  over(combinedFlipbookBackdrop(parameters.flipbookDefinitions), map));
-    writeZipArchive(directory.path(), files.archive);
+    writeZipArchive(directory.path(), files.archive, stop);
     directory.keepOnly(backdropName);
     return files;
 }

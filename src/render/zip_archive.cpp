@@ -95,7 +95,8 @@ private:
 
 } // namespace
 
-void writeZipArchive(const std::string& framesDirectory, const std::string& archivePath)
+void writeZipArchive(const std::string& framesDirectory, const std::string& archivePath,
+                     const std::stop_token& stop)
 {
     const auto pathOf = [&](const std::string& name) {
         return platform::joinPath(framesDirectory, name);
@@ -109,8 +110,11 @@ void writeZipArchive(const std::string& framesDirectory, const std::string& arch
     if (platform::pathExists(archivePath))
         archive.takeOver();
     archive.requireRoomFor(names.size());
-    for (const std::string& name : names)
+    for (const std::string& name : names) {
+        if (stop.stop_requested())
+            throw Stopped();
         archive.add(pathOf(name), fmt::format("{}/{}", platform::baseName(archivePath), name));
+    }
     archive.finish();
 }
 

@@ -1,4 +1,6 @@
-// The Windows programs under Wine, run from a folder whose name no one code page can spell.
+// The Windows programs under Wine, from a copy of their folder whose name no one code page can spell.
+// scripts/test-windows names the folder: the portable one, or its 64-bit twin where 32-bit code
+// cannot run.
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
 import { cpSync, linkSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -6,26 +8,50 @@ import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { User, launchBrowser, project, scratchFolder, startProgram } from "./harness.mjs";
 
-describe("the Windows programs", () => {
+const programs = process.env.VELMIRA_WINDOWS_PROGRAMS ?? join(project, "build/windows/velmira");
+const wine = process.env.WINELOADER ?? "wine";
+
+/** 32 or 64, from the machine field of the program's PE header. */
+function bitsOf(program) {
+  const bytes = readFileSync(program);
+  const machine = bytes.readUInt16LE(bytes.readUInt32LE(0x3c) + 4);
+  return { 0x14c: 32, 0x8664: 64 }[machine];
+}
+
+/** A dump of the player's poses, each [x, y, z, rotXZ, rotYZ, rotXY], amid bytes that do not matter. */
+function dumpOf(poses) {
+  const dump = Buffer.alloc(2 + 1120 * poses.length);
+  dump.writeUInt16LE(poses.length, 0);
+  for (let index = 0; index < poses.length; index++) {
+    const record = 2 + 1120 * index;
+    dump.fill(index % 251, record, record + 1120);
+    poses[index].slice(0, 3).forEach((value, axis) => dump.writeUInt32LE(value, record + 338 + 4 * axis));
+    poses[index].slice(3).forEach((value, axis) => dump.writeInt16LE(value, record + 362 + 2 * axis));
+  }
+  return dump;
+}
+
+const traceOf = (poses) => poses.map((pose) => `${pose.join("\t")}\r\n`).join("");
+
+const bits = bitsOf(join(programs, "velmira-web.exe"));
+
+describe(`the ${bits}-bit Windows programs`, () => {
   const folder = scratchFolder("Trkä-Карты-地図-");
   const windowsFolder = `Z:${folder.replaceAll("/", "\\")}`;
 
   before(() => {
-    cpSync(join(project, "build/windows/x86_64/bin"), folder, { recursive: true });
+    cpSync(programs, folder, { recursive: true });
     cpSync(join(project, "examples"), join(folder, "примеры"), { recursive: true });
   });
   after(() => rmSync(folder, { recursive: true }));
 
   function convert(...paths) {
-    const { status, stdout, stderr } = spawnSync("wine", ["velmira-traceconv.exe", ...paths], { cwd: folder, encoding: "utf8" });
+    const { status, stdout, stderr } = spawnSync(wine, ["velmira-traceconv.exe", ...paths], { cwd: folder, encoding: "utf8" });
     return { status, stdout, stderr };
   }
 
   it("convert a dump, with CR LF once", () => {
-    const dump = Buffer.alloc(1122);
-    dump.writeUInt16LE(1, 0);
-    dump.writeUInt32LE(4294967295, 340);
-    dump.writeInt16LE(-1, 364);
+    const dump = dumpOf([[4294967295, 0, 0, -1, 0, 0]]);
     writeFileSync(join(folder, "круг.bin"), dump);
     writeFileSync(join(folder, "круг.dat"), "earlier");
 
@@ -40,36 +66,104 @@ describe("the Windows programs", () => {
     assert.deepEqual(readFileSync(join(folder, "SELF.DAT")), dump);
   });
 
-  it("serve the page, draw the example and clean up at Ctrl+C", async (test) => {
+  it("convert the largest dump exactly", () => {
+    const poses = Array.from({ length: 65535 }, (_, index) => [
+      Math.imul(index, 2654435761) >>> 0, index, 4294967295 - index,
+      index - 32768, 32767 - index % 65536, (index * 7) % 65536 - 32768,
+    ]);
+    writeFileSync(join(folder, "largest.bin"), dumpOf(poses));
+
+    assert.deepEqual(convert("largest.bin"), { status: 0, stdout: "", stderr: "" });
+    assert.equal(readFileSync(join(folder, "largest.dat"), "latin1"), traceOf(poses));
+  });
+
+  describe("serve the page", () => {
     const runDirectories = () =>
       execFileSync("find", [process.env.WINEPREFIX, "-type", "d", "-name", "velmira-*"]).toString();
-    const leftEarlier = runDirectories();
-    const program = await startProgram(["wine", join(folder, "velmira-web.exe"), "-d", windowsFolder]);
-    const browser = await launchBrowser();
-    test.after(() => Promise.all([browser.close(), program.interrupt()]));
-    const user = await User.arrive(browser, program.url);
+    const flipbookFiles = () => execFileSync("find", [process.env.WINEPREFIX, "-name", "flipbook-*"]).toString();
+    const example = 'Car @1 1 #red "■" {*4}';
+    let leftEarlier, program, browser, user;
 
-    await user.type("#base-path-input", `${windowsFolder}\\п`);
-    await user.page.click(".ui-menu-item >> text=примеры");
-    await user.type("#trk-input", "lake");
-    await user.page.click(".ui-menu-item >> text=LAKESIDE.TRK");
-    await user.page.fill("#ann-input", 'Car @1 1 #red "■" {*4}');
-    for (const round of ["first", "over the first one's files"]) {
-      assert.match(await user.draw(), /^Rendering time/, round);
-      assert.deepEqual(await user.imageSize(), [1024, 1024]);
+    before(async () => {
+      // The example lap again and again, as long as a lap trace can be.
+      const rows = readFileSync(join(project, "examples/lap.dat"), "latin1").split(/(?<=\n)/);
+      const lap = Array.from({ length: 65535 }, (_, index) => rows[index % rows.length]);
+      writeFileSync(join(folder, "примеры/longest.dat"), lap.join(""));
+      leftEarlier = runDirectories();
+      program = await startProgram([wine, join(folder, "velmira-web.exe"), "-d", windowsFolder]);
+      browser = await launchBrowser();
+      user = await User.arrive(browser, program.url);
+    });
+    after(() => Promise.all([browser.close(), program.interrupt()]));
+
+    /** Sets all that a case depends on, whatever the one before it left. */
+    async function choose({ format = "PNG", tile = "32", annotations = example, flipbook = "" }) {
+      await user.page.selectOption("#output-format-select", "PNG");
+      await user.paste(User.box("Pixels per tile:"), tile);
+      await user.page.selectOption("#output-format-select", format);
+      await user.page.fill("#ann-input", annotations);
+      await user.page.fill("#flipbook-input", flipbook);
     }
-    assert.deepEqual(await user.pixel(9 * 32 + 16, 27 * 32 + 16), [105, 105, 105, 255], "the road");
-    assert.deepEqual(await user.pixel(150, 890), [255, 0, 0, 255], "the caption");
 
-    await user.page.fill("#flipbook-input", 'Trace :"../примеры/lap.dat" ~0 1 {Car "{{GAMETIME}}"}');
-    assert.match(await user.draw(), /^Flipbook rendering complete/);
-    execFileSync("unzip", ["-tqq", (await user.download("#save-flipbook")).path]);
-    assert.deepEqual(user.problems, []);
+    it("complete names and draw the example", async () => {
+      await user.type("#base-path-input", `${windowsFolder}\\п`);
+      await user.page.click(".ui-menu-item >> text=примеры");
+      await user.type("#trk-input", "lake");
+      await user.page.click(".ui-menu-item >> text=LAKESIDE.TRK");
+      await choose({});
+      for (const round of ["first", "over the first one's files"]) {
+        assert.match(await user.draw(), /^Rendering time/, round);
+        assert.deepEqual(await user.imageSize(), [1024, 1024]);
+      }
+      assert.deepEqual(await user.pixel(9 * 32 + 16, 27 * 32 + 16), [105, 105, 105, 255], "the road");
+      assert.deepEqual(await user.pixel(150, 890), [255, 0, 0, 255], "the caption");
+    });
 
-    assert.notEqual(runDirectories(), leftEarlier);
-    const { status, output } = await program.interrupt();
-    assert.equal(status, 252);
-    assert.match(output, /^Welcome to Velmira 0\.4\.0\.0\.\r\n([^\r\n]*\r\n){6}$/);
-    assert.equal(runDirectories(), leftEarlier);
+    it("draw at 128 pixels per tile", async () => {
+      await choose({ tile: "128" });
+      assert.match(await user.draw(), /^Rendering time/);
+      assert.deepEqual(await user.imageSize(), [4096, 4096]);
+      assert.deepEqual(await user.pixel(4 * (9 * 32 + 16), 4 * (27 * 32 + 16)), [105, 105, 105, 255], "the road");
+      assert.deepEqual(await user.pixel(4 * 150, 4 * 890), [255, 0, 0, 255], "the caption");
+    });
+
+    it("make a flipbook", async () => {
+      await choose({ flipbook: 'Trace :"lap.dat" ~0 0.05 {Car "{{GAMETIME}}"}' });
+      assert.match(await user.draw(), /^Flipbook rendering complete/);
+      const archive = await user.download("#save-flipbook");
+      const entries = execFileSync("unzip", ["-Z1", archive.path]).toString().trim().split("\n");
+      assert.equal(entries.length, 1452, "a frame for each of 1,451 rows, and the backdrop");
+      execFileSync("unzip", ["-tqq", archive.path]);
+    });
+
+    it("refuse a flipbook one entry longer than its archive holds, before any frame", async () => {
+      await choose({ flipbook: 'Trace :"longest.dat" ~0 0.05 {Car}' });
+      const before = flipbookFiles();
+      assert.equal(await user.draw(),
+        "The flipbook would have 65535 frames; its archive can hold 65534 beside the backdrop.\n");
+      assert.equal(flipbookFiles(), before);
+    });
+
+    it("end a draw that needs more memory than they can address with a message, and draw again",
+      { skip: bits !== 32 && "64-bit programs have addresses for it" }, async () => {
+        await choose({ format: "SVG", annotations: 'Trace :"longest.dat" ! ~0 0.05 {Car $50 "{{FRAMENUMBER}}"}' });
+        assert.equal(await user.draw(), "The image cannot be drawn: out of memory\n");
+        assert.equal(await user.page.getAttribute("#track-map", "src"), "static/images/failure.png");
+
+        for (const format of ["SVG", "PNG"]) {
+          await choose({ format });
+          assert.match(await user.draw(), /^Rendering time/, format);
+        }
+        assert.deepEqual(await user.pixel(150, 890), [255, 0, 0, 255], "the caption");
+      });
+
+    it("clean up at Ctrl+C", async () => {
+      assert.deepEqual(user.problems, []);
+      assert.notEqual(runDirectories(), leftEarlier);
+      const { status, output } = await program.interrupt();
+      assert.equal(status, 252);
+      assert.match(output, /^Welcome to Velmira 0\.4\.0\.0\.\r\n([^\r\n]*\r\n){6}$/);
+      assert.equal(runDirectories(), leftEarlier);
+    });
   });
 });

@@ -81,7 +81,7 @@ PngSeries::PngSeries(const Box& extent, double width)
 
 PngSeries::~PngSeries() = default;
 
-void PngSeries::write(const std::string& path, const Picture& picture)
+const std::string& PngSeries::encode(const Picture& picture)
 {
     auto& [framing, encoder, painter, lastPicture, lastFile] = *state_;
     if (picture != lastPicture) {
@@ -91,7 +91,12 @@ void PngSeries::write(const std::string& path, const Picture& picture)
             ink, [&](Canvas& canvas) { painter.paint(picture, framing.toImage, canvas); }));
         lastPicture = picture;
     }
-    platform::writeFile(path, lastFile);
+    return lastFile;
+}
+
+void PngSeries::write(const std::string& path, const Picture& picture)
+{
+    platform::writeFile(path, encode(picture));
 }
 
 } // namespace velmira::picture

@@ -33,6 +33,9 @@ public:
     PngSeries& operator=(const PngSeries&) = delete;
     ~PngSeries();
 
+    /// The bytes of the PNG file, valid until the next call.
+    const std::string& encode(const Picture& picture);
+
     void write(const std::string& path, const Picture& picture);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "picture/image_file.h"
 #include "platform/directories.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "render/map_picture.h"
 #include "render/zip_archive.h"
@@ -21,24 +22,16 @@ public:
     FramesDirectory& operator=(const FramesDirectory&) = delete;
     ~FramesDirectory()
     {
-        if (!path_.empty())
+        if (!isKept_)
             platform::removeDirectory(path_);
     }
 
     const std::string& path() const { return path_; }
-
-    /// The archive holds the frames now, and they would only fill the disk.
-    void keepOnly(std::string_view name)
-    {
-        for (const std::string& entry : platform::listDirectory(path_)) {
-            if (entry != name && entry != "." && entry != "..")
-                platform::removeFile(joinPath(path_, entry));
-        }
-        path_.clear();
-    }
+    void keep() { isKept_ = true; }
 
 private:
     std::string path_;
+    bool isKept_ = false;
 };
 
 std::string freeArchivePath(const std::string& directory, int number)
@@ -66,20 +59,27 @@ FlipbookFiles renderFlipbook(const picture::Picture& map, const std::string& tra
     const std::string prefix = fmt::format("flipbook-{}-", platform::safeNamePart(trackName));
     FramesDirectory directory(
         platform::createNumberedDirectory(joinPath(parameters.outputDirectory, prefix), number));
-    for (std::size_t index = 0; index < frames.count; ++index) {
-        if (stop.stop_requested())
-            throw Stopped();
-        images.write(joinPath(directory.path(), fmt::format("{:05}.png", index)),
-                     frames.frame(index));
-    }
-
     const std::string backdropName = "backdrop.png";
     FlipbookFiles files{joinPath(directory.path(), backdropName),
                         freeArchivePath(parameters.outputDirectory, number)};
-    images.write(files.backdrop,
-                 over(combinedFlipbookBackdrop(parameters.flipbookDefinitions), map));
-    writeZipArchive(directory.path(), files.archive, stop);
-    directory.keepOnly(backdropName);
+
+    // Each frame goes straight into the archive: a folder of many files would cost every step
+    // after it, removing them included.
+    ZipWriter archive(files.archive);
+    const auto entryName = [&](std::string_view name) {
+        return fmt::format("{}/{}", platform::baseName(files.archive), name);
+    };
+    for (std::size_t index = 0; index < frames.count; ++index) {
+        if (stop.stop_requested())
+            throw Stopped();
+        archive.add(entryName(fmt::format("{:05}.png", index)), images.encode(frames.frame(index)));
+    }
+    const std::string& backdrop =
+        images.encode(over(combinedFlipbookBackdrop(parameters.flipbookDefinitions), map));
+    platform::writeFile(files.backdrop, backdrop);
+    archive.add(entryName(backdropName), backdrop);
+    archive.finish();
+    directory.keep();
     return files;
 }
 

@@ -8,7 +8,6 @@
 
 #include <fmt/core.h>
 
-#include <stdexcept>
 #include <vector>
 
 namespace velmira::render {
@@ -16,87 +15,110 @@ namespace {
 
 constexpr std::uint64_t mostBytes = 0xFFFF'FFFE; // all ones would announce a ZIP64 field
 
-class ZipWriter {
-public:
-    explicit ZipWriter(const std::string& path) : path_(path), file_(path) {}
+std::runtime_error tooManyEntries(std::string_view path)
+{
+    return std::runtime_error(
+        fmt::format("{}: an archive can hold no more than {} files", path, mostZipEntries));
+}
 
-    /// Begins with the entries of the archive that is at the path now.
-    void takeOver()
-    {
-        const std::string old = platform::readFile(path_);
-        const std::optional<zip::Directory> directory = zip::findDirectory(old);
-        if (!directory)
-            throw std::runtime_error(path_ + ": not a ZIP archive");
-        write(std::string_view(old).substr(0, directory->offset));
-        headers_ = old.substr(directory->offset, directory->size);
-        entryCount_ = directory->entryCount;
-    }
+} // namespace
 
-    void requireRoomFor(std::size_t entries) const
-    {
-        if (entryCount_ + entries > mostZipEntries)
-            throw std::runtime_error(fmt::format("{}: an archive can hold no more than {} files",
-                                                 path_, mostZipEntries));
-    }
+struct ZipWriter::State {
+    explicit State(const std::string& itsPath) : path(itsPath), file(path) {}
 
-    void add(const std::string& source, std::string name)
-    {
-        platform::InputFile input(source);
-        zip::Entry entry{.name = std::move(name),
-                         .modified = std::chrono::system_clock::now(),
-                         .size = fitting(input.size()),
-                         .offset = fitting(size_)};
-
-        std::string deflated;
-        for (auto piece = input.read(buffer_); !piece.empty(); piece = input.read(buffer_)) {
-            entry.crc = compression::crc32Of(piece, entry.crc);
-            deflater_.add(piece, deflated);
-        }
-        deflater_.endStream(deflated);
-        entry.compressedSize = fitting(deflated.size());
-
-        write(zip::localHeader(entry));
-        write(deflated);
-        headers_ += zip::centralHeader(entry);
-        ++entryCount_;
-    }
-
-    void finish()
-    {
-        const zip::Directory directory{static_cast<std::uint16_t>(entryCount_),
-                                       fitting(headers_.size()), fitting(size_)};
-        write(headers_);
-        write(zip::endRecord(directory));
-        file_.commit();
-    }
-
-private:
     std::uint32_t fitting(std::uint64_t bytes) const
     {
         if (bytes > mostBytes)
-            throw std::runtime_error(path_ + ": an archive can hold no more than 4 GiB");
+            throw std::runtime_error(path + ": an archive can hold no more than 4 GiB");
         return static_cast<std::uint32_t>(bytes);
     }
 
     void write(std::string_view bytes)
     {
-        size_ = fitting(size_ + bytes.size());
-        file_.write(bytes);
+        size = fitting(size + bytes.size());
+        file.write(bytes);
     }
 
-    std::string path_;
-    platform::OutputFile file_;
-    compression::Deflater deflater_{6, compression::Matching::RunsOnly}; // all a PNG has left
-    std::vector<char> buffer_ = std::vector<char>(65536);
-    std::uint64_t size_ = 0;
-    std::string headers_; // the central directory so far
-    std::size_t entryCount_ = 0;
+    /// Begins with the entries of the archive that is at the path now.
+    void takeOver()
+    {
+        const std::string old = platform::readFile(path);
+        const std::optional<zip::Directory> directory = zip::findDirectory(old);
+        if (!directory)
+            throw std::runtime_error(path + ": not a ZIP archive");
+        write(std::string_view(old).substr(0, directory->offset));
+        headers = old.substr(directory->offset, directory->size);
+        entryCount = directory->entryCount;
+    }
+
+    /// Deflates what the source gives until it gives nothing, and writes it as an entry.
+    void add(std::string name, std::uint64_t bytes, const auto& nextPiece)
+    {
+        if (entryCount >= mostZipEntries)
+            throw tooManyEntries(path);
+        zip::Entry entry{.name = std::move(name),
+                         .modified = std::chrono::system_clock::now(),
+                         .size = fitting(bytes),
+                         .offset = fitting(size)};
+        deflated.clear();
+        for (std::string_view piece = nextPiece(); !piece.empty(); piece = nextPiece()) {
+            entry.crc = compression::crc32Of(piece, entry.crc);
+            deflater.add(piece, deflated);
+        }
+        deflater.endStream(deflated);
+        entry.compressedSize = fitting(deflated.size());
+
+        write(zip::localHeader(entry));
+        write(deflated);
+        headers += zip::centralHeader(entry);
+        ++entryCount;
+    }
+
+    std::string path;
+    platform::OutputFile file;
+    compression::Deflater deflater{6, compression::Matching::RunsOnly}; // all a PNG has left
+    std::string deflated;
+    std::uint64_t size = 0;
+    std::string headers; // the central directory so far
+    std::size_t entryCount = 0;
 };
 
-} // namespace
+ZipWriter::ZipWriter(const std::string& path) : state_(std::make_unique<State>(path))
+{
+    if (platform::pathExists(path))
+        state_->takeOver();
+}
 
-void writeZipArchive(const std::string& framesDirectory, const std::string& archivePath,
-                     const std::stop_token& stop)
+ZipWriter::~ZipWriter() = default;
+
+std::size_t ZipWriter::entryCount() const
+{
+    return state_->entryCount;
+}
+
+void ZipWriter::add(std::string name, std::string_view bytes)
+{
+    state_->add(std::move(name), bytes.size(), [&] { return std::exchange(bytes, {}); });
+}
+
+void ZipWriter::addFile(std::string name, const std::string& path)
+{
+    platform::InputFile input(path);
+    std::vector<char> buffer(65536);
+    state_->add(std::move(name), input.size(), [&] { return input.read(buffer); });
+}
+
+void ZipWriter::finish()
+{
+    State& state = *state_;
+    const zip::Directory directory{static_cast<std::uint16_t>(state.entryCount),
+                                   state.fitting(state.headers.size()), state.fitting(state.size)};
+    state.write(state.headers);
+    state.write(zip::endRecord(directory));
+    state.file.commit();
+}
+
+void writeZipArchive(const std::string& framesDirectory, const std::string& archivePath)
 {
     const auto pathOf = [&](const std::string& name) {
         return platform::joinPath(framesDirectory, name);
@@ -107,14 +129,10 @@ void writeZipArchive(const std::string& framesDirectory, const std::string& arch
         return;
 
     ZipWriter archive(archivePath);
-    if (platform::pathExists(archivePath))
-        archive.takeOver();
-    archive.requireRoomFor(names.size());
-    for (const std::string& name : names) {
-        if (stop.stop_requested())
-            throw Stopped();
-        archive.add(pathOf(name), fmt::format("{}/{}", platform::baseName(archivePath), name));
-    }
+    if (archive.entryCount() + names.size() > mostZipEntries)
+        throw tooManyEntries(archivePath);
+    for (const std::string& name : names)
+        archive.addFile(fmt::format("{}/{}", platform::baseName(archivePath), name), pathOf(name));
     archive.finish();
 }
 

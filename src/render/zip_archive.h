@@ -1,9 +1,10 @@
-// Packing a directory into a ZIP archive.
+// ZIP archives of deflated entries, written one entry at a time.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
-#include <stop_token>
 #include <string>
+#include <string_view>
 
 namespace velmira::render {
 
@@ -14,11 +15,33 @@ struct Stopped : std::runtime_error {
     Stopped() : std::runtime_error("The flipbook was stopped: its page is gone.") {}
 };
 
-/// Adds the regular files of the directory to the archive, in a folder named like the archive. An
-/// archive that exists keeps its entries, and none is made for no files. Throws, leaving the path
-/// as it was, if it is no archive or if the entries or their 4 GiB would not fit, or if asked to
-/// stop between two entries.
-void writeZipArchive(const std::string& framesDirectory, const std::string& archivePath,
-                     const std::stop_token& stop = {});
+/// Writes under a draft name, so that the path holds the archive that was there, if any, until
+/// finish() has succeeded. An archive that is there keeps its entries, and the new ones follow.
+/// Throws if the path holds something else, or if the entries or their 4 GiB would not fit.
+class ZipWriter {
+public:
+    explicit ZipWriter(const std::string& path);
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+    ~ZipWriter();
+
+    std::size_t entryCount() const;
+
+    /// An entry that holds the bytes, dated now.
+    void add(std::string name, std::string_view bytes);
+
+    /// An entry that holds the whole file, dated when it is begun.
+    void addFile(std::string name, const std::string& path);
+
+    void finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+/// Adds the regular files of the directory, in the order in which it lists them, to the archive, in
+/// a folder named like the archive. None is made for no files.
+void writeZipArchive(const std::string& framesDirectory, const std::string& archivePath);
 
 } // namespace velmira::render

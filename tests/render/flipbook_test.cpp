@@ -55,9 +55,8 @@ TEST_F(Flipbook, WritesFramesBackdropAndArchiveUnderFreeNames)
 
     EXPECT_EQ(info.postRenderImagePath, scratch / "flipbook-LAKESIDE-2/backdrop.png");
     EXPECT_EQ(info.postRenderFlipbookPath, scratch / "flipbook-1.zip");
-    EXPECT_THAT(entriesOf(scratch / "flipbook-1.zip"),
-                testing::UnorderedElementsAre("flipbook-1/00000.png", "flipbook-1/00001.png",
-                                              "flipbook-1/backdrop.png"));
+    EXPECT_EQ(entriesOf(scratch / "flipbook-1.zip"),
+              (Texts{"flipbook-1/00000.png", "flipbook-1/00001.png", "flipbook-1/backdrop.png"}));
     EXPECT_EQ(sortedNames(scratch / "flipbook-LAKESIDE-2"), Texts{"backdrop.png"});
     EXPECT_EQ(
         run({"pngcheck", "-q", "00000.png", "backdrop.png"}, unpack(scratch / "flipbook-1.zip")),

@@ -16,6 +16,7 @@ std::string Publications::add(Publication file)
     for (const std::byte byte : secret)
         url += fmt::format("{:02x}", static_cast<unsigned>(byte));
 
+    file.identity = platform::identityOf(file.path);
     const std::scoped_lock lock(mutex_);
     files_.emplace(url, std::move(file));
     return url;

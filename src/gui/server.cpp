@@ -135,13 +135,16 @@ http::response<http::empty_body> headOf(const Reply& reply, std::uint64_t size, 
 }
 
 /// Opened before the head is sent, the file may go or be replaced meanwhile: what is sent is
-/// what was there.
-std::unique_ptr<platform::InputFile> openedFile(const std::string& path)
+/// what was there. A published file that has been replaced since is not sent at all.
+std::unique_ptr<platform::InputFile> openedFile(const Reply& reply)
 {
-    if (path.empty())
+    if (reply.path.empty())
         return nullptr;
     try {
-        return std::make_unique<platform::InputFile>(path);
+        auto file = std::make_unique<platform::InputFile>(reply.path);
+        if (reply.identity && file->identity() != *reply.identity)
+            return nullptr;
+        return file;
     } catch (const std::runtime_error&) {
         return nullptr;
     }
@@ -162,7 +165,7 @@ Task sendFile(beast::tcp_stream& stream, platform::InputFile& file)
 
 Task sendReply(beast::tcp_stream& stream, const HttpRequest& request, Reply reply)
 {
-    const std::unique_ptr<platform::InputFile> file = openedFile(reply.path);
+    const std::unique_ptr<platform::InputFile> file = openedFile(reply);
     if (!reply.path.empty() && !file)
         reply = refusal(404);
 
@@ -229,10 +232,14 @@ public:
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
 
-    ~Running()
+    ~Running() { hangUp(); }
+
+    void hangUp()
     {
         context_.stop();
-        thread_.join();
+        if (thread_.joinable())
+            thread_.join();
+        // The server's thread is over, so its connections are for this one to close.
         for (const auto& [connection, thread] : windows_)
             connection->close();
     }
@@ -319,7 +326,7 @@ private:
     void runWindow(const SharedConnection& connection)
     {
         logFailureOf([&] {
-            Window window(*connection, publications_);
+            Window window(*connection, publications_, site_.filesDirectory);
             window.network().perform([&] { setup_(window); });
             window.handleEvents(log_);
         });
@@ -348,5 +355,10 @@ Server::Server(Site site, Setup setup, Log log)
 {}
 
 Server::~Server() = default;
+
+void Server::hangUp()
+{
+    running_->hangUp();
+}
 
 } // namespace velmira::gui

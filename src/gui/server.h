@@ -21,6 +21,10 @@ public:
     Server& operator=(const Server&) = delete;
     ~Server();
 
+    /// Ends every connection at once, and with them all that the windows' threads send: they may
+    /// still be at work, but no page hears of it.
+    void hangUp();
+
 private:
     class Running;
     std::unique_ptr<Running> running_;

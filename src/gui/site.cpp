@@ -81,7 +81,8 @@ Reply publishedFile(const Publication& file)
                 fmt::format("{}; filename=\"{}\"; filename*=UTF-8''{}",
                             file.mimeType.starts_with("image/") ? "inline" : "attachment",
                             plainName, encodedName),
-            .path = file.path};
+            .path = file.path,
+            .identity = file.identity};
 }
 
 } // namespace

@@ -23,12 +23,14 @@ struct Reply {
     std::string disposition;
     std::string text; // the body, unless there is a path
     std::string path;
+    std::optional<platform::FileIdentity> identity{}; // that the path must still have
 };
 
 struct Site {
     int port = 0;
     std::string staticDirectory; // served under "/static"
     std::string customPage;      // in the static directory; served at the root
+    std::string filesDirectory;  // where each window makes a folder for the files that it offers
 
     /// Whether a request for a WebSocket may become a window.
     bool admitsWindow(const Request& request) const;

@@ -6,33 +6,10 @@
 
 namespace velmira::gui {
 
-Window::Window(Connection& connection, Publications& publications)
+Window::Window(Connection& connection, Publications& publications, std::string filesDirectory)
     : connection_(connection),
-      publications_(publications)
+      offeredFiles_(publications, std::move(filesDirectory))
 {}
-
-Window::~Window()
-{
-    for (const auto& [path, urls] : published_) {
-        for (const std::string& url : urls)
-            publications_.withdraw(url);
-    }
-}
-
-std::string Window::publish(Publication file)
-{
-    std::vector<std::string>& urls = published_[file.path];
-    return urls.emplace_back(publications_.add(std::move(file)));
-}
-
-void Window::withdraw(const std::string& path)
-{
-    if (const auto entry = published_.find(path); entry != published_.end()) {
-        for (const std::string& url : entry->second)
-            publications_.withdraw(url);
-        published_.erase(entry);
-    }
-}
 
 void Window::run(const JavaScript& statement)
 {

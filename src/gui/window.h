@@ -4,7 +4,7 @@
 #include "gui/connection.h"
 #include "gui/javascript.h"
 #include "gui/network.h"
-#include "gui/publications.h"
+#include "gui/offered_files.h"
 
 #include <map>
 
@@ -14,14 +14,15 @@ using Log = std::function<void(const std::string& message)>;
 
 class Window {
 public:
-    Window(Connection& connection, Publications& publications);
+    /// The window keeps the files that it offers in a folder of its own within the directory,
+    /// which goes with the window: nobody is left to follow its links.
+    Window(Connection& connection, Publications& publications, std::string filesDirectory);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Withdraws what the window has published: nobody is left to follow its links.
-    ~Window();
-
     Network& network() { return network_; }
+
+    OfferedFiles& offeredFiles() { return offeredFiles_; }
 
     /// Queues a statement. The queue is sent, in one piece, whenever the window begins to wait.
     void run(const JavaScript& statement);
@@ -31,12 +32,6 @@ public:
 
     /// Waits for the value of an expression, as text. Throws if it fails or the page is gone.
     std::string call(const JavaScript& expression);
-
-    /// Gives a new URL for the file.
-    std::string publish(Publication file);
-
-    /// Withdraws every URL that the window has given for the file.
-    void withdraw(const std::string& path);
 
     /// Asked to stop once the page is gone.
     std::stop_token pageGone() const { return connection_.pageGone(); }
@@ -63,13 +58,12 @@ private:
     std::optional<Message> nextEvent();
 
     Connection& connection_;
-    Publications& publications_;
+    OfferedFiles offeredFiles_;
     Network network_;
     std::string unsent_;
-    int lastElement_ = 0;                                       // the body
-    std::map<std::string, Source<std::string>> sources_;        // by header
-    std::map<std::string, std::vector<std::string>> published_; // URLs by path
-    std::deque<Message> postponed_;                             // what arrived during a call
+    int lastElement_ = 0;                                // the body
+    std::map<std::string, Source<std::string>> sources_; // by header
+    std::deque<Message> postponed_;                      // what arrived during a call
 };
 
 } // namespace velmira::gui

@@ -55,10 +55,15 @@ bool isFile(const std::string& path)
     return fs::exists(status) && !fs::is_directory(status);
 }
 
+std::optional<FileIdentity> identityOf(const std::string& path)
+{
+    return native::identityOf(pathOf(path));
+}
+
 bool isSameFile(const std::string& first, const std::string& second)
 {
-    const auto identity = native::identityOf(pathOf(first));
-    return identity && identity == native::identityOf(pathOf(second));
+    const auto identity = identityOf(first);
+    return identity && identity == identityOf(second);
 }
 
 std::vector<std::string> listDirectory(const std::string& directory)

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmira::platform {
@@ -14,6 +16,11 @@ bool isRegularFile(const std::string& path);
 
 /// Whether the path names something that is not a directory.
 bool isFile(const std::string& path);
+
+/// What tells a file from all others: its device and its number there. A file that replaces
+/// another under its name has an identity of its own.
+using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
+std::optional<FileIdentity> identityOf(const std::string& path);
 
 /// Whether both paths name one file, under whatever names and links.
 bool isSameFile(const std::string& first, const std::string& second);

@@ -74,6 +74,11 @@ InputFile::InputFile(std::string path)
       size_(native::regularFileSize(file_.get()).value_or(0))
 {}
 
+FileIdentity InputFile::identity() const
+{
+    return native::identityOf(file_.get()).value_or(FileIdentity());
+}
+
 std::string_view InputFile::read(std::span<char> buffer)
 {
     const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file_.get());

@@ -1,6 +1,8 @@
 // Reading and writing files. Failures are thrown, naming the file, the operation and the reason.
 #pragma once
 
+#include "platform/directories.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -31,6 +33,8 @@ public:
 
     /// As it was when the file was opened.
     std::uint64_t size() const { return size_; }
+
+    FileIdentity identity() const;
 
     /// Fills the buffer, or less of it at the end of the file, and gives the filled part.
     std::string_view read(std::span<char> buffer);

@@ -1,6 +1,8 @@
 // What posix.cpp and windows.cpp supply to the rest of this folder, and to no other.
 #pragma once
 
+#include "platform/directories.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -27,9 +29,8 @@ std::FILE* open(const std::filesystem::path& path, Access access);
 /// The size of an open file, unless it is a pipe, a device or anything else but a regular file.
 std::optional<std::uint64_t> regularFileSize(std::FILE* file);
 
-/// What tells a file from all others: its device and its number there.
-using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
 std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
+std::optional<FileIdentity> identityOf(std::FILE* file);
 
 bool hasDotEntries(const std::filesystem::path& directory);
 std::error_code createPrivateDirectory(const std::filesystem::path& path);

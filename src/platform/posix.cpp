@@ -10,10 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <span>
 
 namespace velmira::platform {
 namespace {
@@ -25,13 +27,15 @@ std::error_code lastError()
     return {errno, std::generic_category()};
 }
 
-sigset_t interruptSignals()
+constexpr std::array endSignals{SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+
+sigset_t setOf(std::span<const int> signals)
 {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGQUIT);
-    return signals;
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : signals)
+        sigaddset(&set, signal);
+    return set;
 }
 
 int openFlags(native::Access access)
@@ -76,10 +80,18 @@ std::optional<std::uint64_t> native::regularFileSize(std::FILE* file)
     return status.st_size;
 }
 
-std::optional<native::FileIdentity> native::identityOf(const fs::path& path)
+std::optional<FileIdentity> native::identityOf(const fs::path& path)
 {
     struct stat status{};
     if (stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity(status.st_dev, status.st_ino);
+}
+
+std::optional<FileIdentity> native::identityOf(std::FILE* file)
+{
+    struct stat status{};
+    if (fstat(fileno(file), &status) != 0)
         return std::nullopt;
     return FileIdentity(status.st_dev, status.st_ino);
 }
@@ -155,17 +167,60 @@ void fillRandomly(std::span<std::byte> bytes)
         throw std::system_error(lastError(), "cannot get random bytes");
 }
 
-void holdInterrupts()
+bool EndRequest::isInterrupt() const
 {
-    const sigset_t signals = interruptSignals();
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return kind == SIGINT || kind == SIGQUIT;
 }
 
-void awaitInterrupt()
+struct EndRequests::Watch {
+    sigset_t heldBefore{};
+};
+
+EndRequests::EndRequests() : watch_(std::make_unique<Watch>())
 {
-    const sigset_t signals = interruptSignals();
-    int received = 0;
-    sigwait(&signals, &received);
+    const sigset_t signals = setOf(endSignals);
+    pthread_sigmask(SIG_BLOCK, &signals, &watch_->heldBefore);
+}
+
+EndRequests::~EndRequests()
+{
+    // One that has come meanwhile now ends the program, as it would have done without us.
+    pthread_sigmask(SIG_SETMASK, &watch_->heldBefore, nullptr);
+}
+
+EndRequest EndRequests::await()
+{
+    if (!taken_) {
+        const sigset_t signals = setOf(endSignals);
+        int received = 0;
+        sigwait(&signals, &received);
+        taken_ = EndRequest{received};
+    }
+    return *taken_;
+}
+
+std::optional<EndRequest> EndRequests::arrived()
+{
+    sigset_t pending;
+    sigpending(&pending);
+    for (const int signal : endSignals) {
+        if (!taken_ && sigismember(&pending, signal) == 1) {
+            const sigset_t one = setOf(std::array{signal});
+            int received = 0;
+            sigwait(&one, &received);
+            taken_ = EndRequest{received};
+        }
+    }
+    return taken_;
+}
+
+void EndRequests::endAs(EndRequest request)
+{
+    std::signal(request.kind, SIG_DFL);
+    const sigset_t one = setOf(std::array{request.kind});
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    std::raise(request.kind);
+    std::_Exit(128 + request.kind); // should the signal not end the process after all
 }
 
 void prepareListeningSocket(std::uintptr_t socket)

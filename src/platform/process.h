@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,9 +35,37 @@ std::chrono::nanoseconds processCpuTime();
 /// Fills the buffer with bytes that nobody can guess.
 void fillRandomly(std::span<std::byte> bytes);
 
-/// From here on Ctrl+C and Ctrl+Break wait for awaitInterrupt(). Call it before any thread starts.
-void holdInterrupts();
-void awaitInterrupt();
+/// A request to end the program, of a kind that a program can catch.
+struct EndRequest {
+    int kind = 0; // the signal, or on Windows the console's event
+
+    /// Ctrl+C or Ctrl+Break, or Ctrl+\ on POSIX.
+    bool isInterrupt() const;
+};
+
+/// From construction to destruction the requests to end the program wait to be taken: Ctrl+C and
+/// Ctrl+Break; SIGTERM, SIGHUP and SIGQUIT; and the console's close, log-off and shut-down, which
+/// Windows gives a few seconds to end in. Make it first thing, before any thread starts.
+class EndRequests {
+public:
+    EndRequests();
+    EndRequests(const EndRequests&) = delete;
+    EndRequests& operator=(const EndRequests&) = delete;
+    ~EndRequests();
+
+    EndRequest await();
+
+    /// The request that has come, if any. Never waits.
+    std::optional<EndRequest> arrived();
+
+    /// Ends the process as the request would have ended it, uncaught.
+    [[noreturn]] static void endAs(EndRequest request);
+
+private:
+    struct Watch;
+    std::unique_ptr<Watch> watch_;
+    std::optional<EndRequest> taken_; // on POSIX, where taking one makes it go
+};
 
 /// Makes a socket that is yet to be bound able to take the port that a finished run has just left,
 /// and unable to share one with a running program.

@@ -13,7 +13,10 @@
 #include <shellapi.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <latch>
 #include <memory>
+#include <thread>
 
 namespace velmira::platform {
 namespace {
@@ -73,15 +76,64 @@ std::chrono::nanoseconds durationOf(FILETIME time)
            * (std::int64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime);
 }
 
-HANDLE interruptEvent()
+// The console and the window procedure call into here on threads of their own, and have no object
+// to hand over; so the request that came first is kept here, for the whole process.
+constexpr DWORD noRequest = ~DWORD{0}; // CTRL_C_EVENT is 0
+std::atomic<DWORD> firstRequest = noRequest;
+
+HANDLE requestEvent()
 {
     static const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     return event;
 }
 
+void request(DWORD kind)
+{
+    DWORD none = noRequest;
+    firstRequest.compare_exchange_strong(none, kind);
+    SetEvent(requestEvent());
+}
+
+std::optional<EndRequest> requested()
+{
+    const DWORD kind = firstRequest.load();
+    return kind == noRequest ? std::nullopt : std::optional(EndRequest{static_cast<int>(kind)});
+}
+
+/// Once this returns, Windows ends the process; so the program must do so first.
+[[noreturn]] void awaitTheEnd()
+{
+    while (true)
+        Sleep(INFINITE);
+}
+
 BOOL WINAPI onConsoleEvent(DWORD kind)
 {
-    return (kind == CTRL_C_EVENT || kind == CTRL_BREAK_EVENT) && SetEvent(interruptEvent());
+    request(kind);
+    if (kind != CTRL_C_EVENT && kind != CTRL_BREAK_EVENT)
+        awaitTheEnd();
+    return TRUE;
+}
+
+/// A program that uses windows hears of the end of a session only through one of them.
+LRESULT CALLBACK onSessionMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_QUERYENDSESSION)
+        return TRUE;
+    if (message == WM_ENDSESSION && wParam != FALSE) {
+        request((lParam & ENDSESSION_LOGOFF) != 0 ? CTRL_LOGOFF_EVENT : CTRL_SHUTDOWN_EVENT);
+        awaitTheEnd();
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+std::optional<FileIdentity> identityOfHandle(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION facts{};
+    if (!GetFileInformationByHandle(file, &facts))
+        return std::nullopt;
+    return FileIdentity(facts.dwVolumeSerialNumber,
+                        std::uint64_t{facts.nFileIndexHigh} << 32 | facts.nFileIndexLow);
 }
 
 } // namespace
@@ -118,19 +170,20 @@ std::optional<std::uint64_t> native::regularFileSize(std::FILE* file)
     return static_cast<std::uint64_t>(status.st_size);
 }
 
-std::optional<native::FileIdentity> native::identityOf(const fs::path& path)
+std::optional<FileIdentity> native::identityOf(const fs::path& path)
 {
     const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION facts{};
-    const bool known = GetFileInformationByHandle(file, &facts);
+    const std::optional<FileIdentity> identity = identityOfHandle(file);
     CloseHandle(file);
-    if (!known)
-        return std::nullopt;
-    return FileIdentity(facts.dwVolumeSerialNumber,
-                        std::uint64_t{facts.nFileIndexHigh} << 32 | facts.nFileIndexLow);
+    return identity;
+}
+
+std::optional<FileIdentity> native::identityOf(std::FILE* file)
+{
+    return identityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))));
 }
 
 bool native::hasDotEntries(const fs::path& directory)
@@ -213,14 +266,76 @@ void fillRandomly(std::span<std::byte> bytes)
         throw std::runtime_error("cannot get random bytes");
 }
 
-void holdInterrupts()
+bool EndRequest::isInterrupt() const
+{
+    return kind == CTRL_C_EVENT || kind == CTRL_BREAK_EVENT;
+}
+
+/// A hidden window, and the thread that answers its messages.
+struct EndRequests::Watch {
+    Watch()
+    {
+        std::latch isListening(1);
+        thread = std::thread([&] {
+            threadId = GetCurrentThreadId();
+            const wchar_t* const className = L"velmira-session-end";
+            WNDCLASSW windowClass{};
+            windowClass.lpfnWndProc = onSessionMessage;
+            windowClass.hInstance = GetModuleHandleW(nullptr);
+            windowClass.lpszClassName = className;
+            RegisterClassW(&windowClass);
+            // Not a message-only window: those hear of no session's end.
+            CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, nullptr, nullptr,
+                            windowClass.hInstance, nullptr);
+            MSG message{};
+            PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE); // makes the thread's queue
+            isListening.count_down();
+            while (GetMessageW(&message, nullptr, 0, 0) > 0)
+                DispatchMessageW(&message);
+        });
+        isListening.wait();
+    }
+
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    ~Watch()
+    {
+        PostThreadMessageW(threadId, WM_QUIT, 0, 0);
+        if (requested())
+            thread.detach(); // it may be waiting for the end, which comes soon
+        else
+            thread.join();
+    }
+
+    std::thread thread;
+    DWORD threadId = 0;
+};
+
+EndRequests::EndRequests() : watch_(std::make_unique<Watch>())
 {
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
 
-void awaitInterrupt()
+EndRequests::~EndRequests()
 {
-    WaitForSingleObject(interruptEvent(), INFINITE);
+    SetConsoleCtrlHandler(onConsoleEvent, FALSE);
+}
+
+EndRequest EndRequests::await()
+{
+    WaitForSingleObject(requestEvent(), INFINITE);
+    return *requested();
+}
+
+std::optional<EndRequest> EndRequests::arrived()
+{
+    return requested();
+}
+
+void EndRequests::endAs(EndRequest /*request*/)
+{
+    std::_Exit(static_cast<int>(STATUS_CONTROL_C_EXIT)); // what Windows itself ends them with
 }
 
 void prepareListeningSocket(std::uintptr_t /*socket*/)

@@ -16,8 +16,11 @@ std::string traceLine(const GameState& state)
     return fmt::format("{}\t{}\t{}\t{}\t{}\t{}\r\n", x, y, z, rotXZ, rotYZ, rotXY);
 }
 
-void convertFile(const std::string& path)
+void convertFile(const std::string& path, const std::function<bool()>& isStopped)
 {
+    constexpr std::size_t linesBetweenQuestions = 4096;
+    if (isStopped())
+        throw Stopped();
     const std::string outputPath = platform::replaceExtension(path, ".dat");
     if (platform::isSameFile(path, outputPath))
         throw std::runtime_error(
@@ -25,8 +28,13 @@ void convertFile(const std::string& path)
 
     const std::vector<GameState> states = readStates(path);
     platform::OutputFile output(outputPath);
-    for (const GameState& state : states)
-        output.write(traceLine(state));
+    for (std::size_t line = 0; line < states.size(); ++line) {
+        if (line % linesBetweenQuestions == 0 && isStopped())
+            throw Stopped();
+        output.write(traceLine(states[line]));
+    }
+    if (isStopped())
+        throw Stopped();
     output.commit();
 }
 

@@ -17,13 +17,13 @@ void say(const std::string& line)
 }
 
 // Neither message counts as a failure: scripts rely on the status 0 that follows them.
-void convertAll(const std::vector<std::string>& paths)
+void convertAll(const std::vector<std::string>& paths, const std::function<bool()>& isStopped)
 {
     if (paths.empty())
         say("Please specify at least one file.");
     for (const std::string& path : paths) {
         if (platform::isFile(path))
-            traceconv::convertFile(path);
+            traceconv::convertFile(path, isStopped);
         else
             say(path + " does not exist.");
     }
@@ -33,10 +33,14 @@ void convertAll(const std::vector<std::string>& paths)
 
 int main(int argc, char** argv)
 {
+    platform::EndRequests endRequests;
     const auto [programName, arguments] = platform::startProcess(argc, argv);
     try {
-        convertAll(arguments);
+        convertAll(arguments, [&] { return endRequests.arrived().has_value(); });
         return 0;
+    } catch (const traceconv::Stopped&) {
+        // The draft of the file in hand is gone now, and the files before it are complete.
+        platform::EndRequests::endAs(*endRequests.arrived());
     } catch (const std::exception& error) {
         platform::print(platform::Stream::Error, programName + ": " + error.what() + "\r\n");
         return 1;

@@ -72,8 +72,10 @@ Outcome drawAndPublish(const RunContext& context, DrawRequest request)
     if (!parameters.flipbookDefinitions.empty())
         announceFlipbook(context.goButton.window());
 
+    Window& window = context.goButton.window();
+    parameters.outputDirectory = window.offeredFiles().folder();
     const render::RenderOutcome info =
-        rendererFor(path)(path, parameters, state, runLog, context.goButton.window().pageGone());
+        rendererFor(path)(path, parameters, state, runLog, window.pageGone());
     if (!info)
         return std::unexpected(info.error());
     publishRenderResults(context.view, *info, parameters);

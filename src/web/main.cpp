@@ -1,4 +1,4 @@
-// velmira-web: serves the page on which maps are drawn, until it is interrupted.
+// velmira-web: serves the page on which maps are drawn, until it is asked to end.
 
 #include "gui/server.h"
 #include "platform/directories.h"
@@ -44,7 +44,7 @@ private:
 
 void run(const std::vector<std::string>& arguments)
 {
-    platform::holdInterrupts();
+    platform::EndRequests endRequests;
     const RunDirectory runDirectory;
 
     const web::Options options = web::parseOptions(arguments);
@@ -56,14 +56,17 @@ void run(const std::vector<std::string>& arguments)
     const int port = web::readPort(options.port);
     platform::print(Stream::Output, fmt::format(greeting, web::versionText, port));
 
-    const gui::Server server({port, staticDirectory, "index.html"}, [&](gui::Window& window) {
-        web::setup(options.initialDirectory, runDirectory.path(), window);
-    });
-    platform::awaitInterrupt();
+    gui::Server server({port, staticDirectory, "index.html", runDirectory.path()},
+                       [&](gui::Window& window) { web::setup(options.initialDirectory, window); });
+    const platform::EndRequest request = endRequests.await();
 
-    // Stopping the server in good order would mean waiting for every render to finish.
+    // Stopping the server in good order would mean waiting for every render to finish. The pages
+    // are to hear nothing of the runs that the removal makes fail.
+    server.hangUp();
     runDirectory.remove();
-    std::_Exit(interruptedStatus);
+    if (request.isInterrupt())
+        std::_Exit(interruptedStatus);
+    platform::EndRequests::endAs(request);
 }
 
 } // namespace

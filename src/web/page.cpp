@@ -5,15 +5,14 @@
 namespace velmira::web {
 namespace {
 
-Behaviour<RenderingParameters> renderingParametersBehaviour(const Inputs& inputs,
-                                                            const std::string& outputDirectory)
+/// Without the output directory, which a run asks of the window.
+Behaviour<RenderingParameters> renderingParametersBehaviour(const Inputs& inputs)
 {
-    const auto assemble = [outputDirectory](const std::string& basePath, drawing::OutputType format,
-                                            double tileSize, auto... styleGridAndBounds) {
+    const auto assemble = [](const std::string& basePath, drawing::OutputType format,
+                             double tileSize, auto... styleGridAndBounds) {
         RenderingParameters parameters{styleGridAndBounds...};
         parameters.tileSize = tileSize;
         parameters.outputType = format;
-        parameters.outputDirectory = outputDirectory;
         parameters.basePath = basePath;
         return parameters;
     };
@@ -25,14 +24,23 @@ Behaviour<RenderingParameters> renderingParametersBehaviour(const Inputs& inputs
                     image.y.bounds);
 }
 
+/// A page whose window cannot make its folder yet says so at once. Each run tries again.
+void showFolderFault(const RunContext& run)
+{
+    try {
+        run.goButton.window().offeredFiles().folder();
+    } catch (const std::exception& error) {
+        run.log.append(drawing::logFromText(error.what()));
+        run.log.refresh({});
+    }
+}
+
 } // namespace
 
-void setup(const std::string& initialDirectory, const std::string& runDirectory, Window& window)
+void setup(const std::string& initialDirectory, Window& window)
 {
     gui::Network& network = window.network();
     window.run(js("document.title = %1;", "Velmira - Mapdeck"));
-    // The folder goes when the page does, with the handler that holds the last reference to it.
-    const auto files = std::make_shared<OfferedFiles>(runDirectory);
 
     const Inputs inputs{pathInputs(window, initialDirectory), imageInputs(window),
                         styleInputs(window)};
@@ -43,17 +51,17 @@ void setup(const std::string& initialDirectory, const std::string& runDirectory,
                          .trackPath = inputs.paths.trackPath,
                          .annotationBox = definitionBox(window, "ann-input"),
                          .flipbookBox = definitionBox(window, "flipbook-input"),
-                         .view = resultView(window, files),
+                         .view = resultView(window),
                          .log = logArea(window, clicks),
                          .keepState = renderingStateEvent.trigger};
     layOutPage(window, inputs, run);
 
     const auto renderingStateBehaviour =
         network.hold(drawing::initialRenderingState, renderingStateEvent.event);
-    const Event<DrawRequest> drawMapEvent =
-        drawRequests(network, clicks, renderingParametersBehaviour(inputs, files->folder()),
-                     renderingStateBehaviour);
+    const Event<DrawRequest> drawMapEvent = drawRequests(
+        network, clicks, renderingParametersBehaviour(inputs), renderingStateBehaviour);
     network.on(drawMapEvent, [run](const DrawRequest& request) { drawMapHandler(run, request); });
+    showFolderFault(run);
 }
 
 } // namespace velmira::web

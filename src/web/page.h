@@ -5,9 +5,8 @@
 
 namespace velmira::web {
 
-/// Builds and wires the page. The window writes into a directory of its own within the run
-/// directory, and so shares nothing with any other.
-void setup(const std::string& initialDirectory, const std::string& runDirectory,
-           gui::Window& window);
+/// Builds and wires the page. The window writes into the folder of the files that it offers, and
+/// so shares nothing with any other.
+void setup(const std::string& initialDirectory, gui::Window& window);
 
 } // namespace velmira::web

@@ -76,7 +76,7 @@ void removeAttribute(const Element& link)
 
 } // namespace
 
-ResultView resultView(Window& window, std::shared_ptr<OfferedFiles> files)
+ResultView resultView(Window& window)
 {
     const auto link = [&](std::string_view id, std::string_view text) {
         return Element(window, "a")
@@ -86,16 +86,15 @@ ResultView resultView(Window& window, std::shared_ptr<OfferedFiles> files)
     };
     return {Element::body(window).set("id", "the-body").set("class", noHorizonClass),
             Element(window, "img").set("id", "track-map").set("src", "static/images/welcome.png"),
-            link("save-trk-link", "track"),
-            link("save-terrain-link", "terrain"),
-            link("save-flipbook", "flipbook"),
-            std::move(files)};
+            link("save-trk-link", "track"), link("save-terrain-link", "terrain"),
+            link("save-flipbook", "flipbook")};
 }
 
 void publishRenderResults(const ResultView& view, const PostRenderInfo& info,
                           const RenderingParameters& parameters)
 {
     Window& window = view.body.window();
+    gui::OfferedFiles& files = window.offeredFiles();
     const std::optional<std::string>& archive = info.postRenderFlipbookPath;
     if (archive)
         alertifySuccess(window, "Flipbook ready! Use the flipbook link on the left to save it.");
@@ -104,18 +103,14 @@ void publishRenderResults(const ResultView& view, const PostRenderInfo& info,
     const auto image =
         underItsName(info.postRenderImagePath, imageMimeType(info, parameters.outputType));
     const auto [track, terrain] = writeCopies(info, parameters.outputDirectory);
-    view.image.set("src", window.publish(image));
-    view.trackLink.set("href", window.publish(track));
-    view.terrainLink.set("href", window.publish(terrain));
+    view.image.set("src", files.offer(image));
+    view.trackLink.set("href", files.offer(track));
+    view.terrainLink.set("href", files.offer(terrain));
     if (archive)
-        view.flipbookLink.set("href", window.publish(underItsName(*archive, "application/zip")));
+        view.flipbookLink.set("href", files.offer(underItsName(*archive, "application/zip")));
     else
         removeAttribute(view.flipbookLink);
-
-    std::vector<std::string> shown{image.path, track.path, terrain.path};
-    if (archive)
-        shown.push_back(*archive);
-    view.files->offerOnly(window, std::move(shown));
+    files.keepLatestOffers();
 }
 
 void showRunFailure(const ResultView& view)
@@ -124,7 +119,7 @@ void showRunFailure(const ResultView& view)
     view.image.set("src", "static/images/failure.png");
     for (const Element& link : {view.trackLink, view.terrainLink, view.flipbookLink})
         removeAttribute(link);
-    view.files->offerOnly(view.body.window(), {});
+    view.body.window().offeredFiles().withdrawAll();
 }
 
 std::string trackCopyPath(const std::string& directory, std::string_view trackName)

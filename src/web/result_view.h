@@ -1,9 +1,7 @@
 // How a run turned out, on the page: the backdrop, the image and the three links.
 #pragma once
 
-#include "web/offered_files.h"
-
-#include <memory>
+#include "web/vocabulary.h"
 
 namespace velmira::web {
 
@@ -13,16 +11,17 @@ struct ResultView {
     Element trackLink;
     Element terrainLink;
     Element flipbookLink;
-    std::shared_ptr<OfferedFiles> files; // those that the image and the links show
 };
 
 /// As it looks before any run.
-ResultView resultView(Window& window, std::shared_ptr<OfferedFiles> files);
+ResultView resultView(Window& window);
 
-/// Also writes the two copies of the track into the output directory.
+/// Also writes the two copies of the track into the output directory. The window's folder then
+/// keeps only what the image and the links show.
 void publishRenderResults(const ResultView& view, const PostRenderInfo& info,
                           const RenderingParameters& parameters);
 
+/// The window's folder is emptied.
 void showRunFailure(const ResultView& view);
 
 std::string trackCopyPath(const std::string& directory, std::string_view trackName);

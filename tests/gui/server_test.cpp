@@ -48,7 +48,7 @@ struct Serving : testing::Test {
                 eventually([&] { return mayGoOn.load(); });
             }
             const Publication file{scratch / "secret.txt", "application/zip", "é\"\r\nX: y.zip"};
-            window.run({text == "publish" ? window.publish(file) : text});
+            window.run({text == "publish" ? window.offeredFiles().offer(file) : text});
         });
     }
 

@@ -10,8 +10,9 @@ namespace velmira::support {
 
 class HandCranked : gui::Connection {
 public:
+    Scratch files;
     gui::Publications publications;
-    gui::Window window{*this, publications};
+    gui::Window window{*this, publications, files.path()};
     std::deque<std::string> incoming;
     Texts errors;
 

@@ -2,9 +2,17 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 namespace velmira::support {
+
+std::uint64_t draftBytes(const std::string& folder)
+{
+    std::error_code ignored;
+    const std::uint64_t size = std::filesystem::file_size(folder + "/.velmira-draft-0", ignored);
+    return size == static_cast<std::uintmax_t>(-1) ? 0 : size;
+}
 
 RemotePage::RemotePage(int port) : client_(port)
 {
@@ -38,6 +46,14 @@ std::string RemotePage::draw(const DrawTexts& texts)
 {
     startDrawing(texts);
     return awaitLog();
+}
+
+Texts RemotePage::statementsUntilClosed()
+{
+    Texts statements;
+    while (std::optional<std::string> statement = client_.receive())
+        statements.push_back(std::move(*statement));
+    return statements;
 }
 
 std::string RemotePage::attribute(const std::string& id, const std::string& name) const

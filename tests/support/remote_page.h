@@ -22,6 +22,9 @@ struct DrawTexts {
     std::string flipbook{};
 };
 
+/// How far the archive of a flipbook under way in a window's folder has come, in bytes.
+std::uint64_t draftBytes(const std::string& folder);
+
 class RemotePage {
 public:
     explicit RemotePage(int port);
@@ -35,6 +38,9 @@ public:
     std::string awaitLog();
 
     std::string draw(const DrawTexts& texts);
+
+    /// All that the program sends until it hangs up.
+    Texts statementsUntilClosed();
 
     /// The last value of an attribute of the element with that id.
     std::string attribute(const std::string& id, const std::string& name) const;

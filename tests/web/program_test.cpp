@@ -43,25 +43,30 @@ TEST(Program, EndsEarlyWithItsStatusAndLeavesNothingBehind)
     }
 }
 
-TEST(Program, RemovesItsPrivateDirectoryWhenInterruptedInAFlipbook)
+TEST(Program, RemovesItsPrivateDirectoryWhenAskedToEndInAFlipbook)
 {
     const Scratch laps;
     const std::string lap = laps.write("lap", repeated("0 0 0 0 0 0\n", 60000));
-    for (const int signal : {SIGINT, SIGQUIT}) {
+    // Killed by the signal, as a program that does not catch it would be, but for interrupts.
+    for (const auto& [signal, status] : {std::pair{SIGINT, 252},
+                                         {SIGQUIT, 252},
+                                         {SIGTERM, 128 + SIGTERM},
+                                         {SIGHUP, 128 + SIGHUP}}) {
         WebProgram program;
         RemotePage page(program.port);
         page.startDrawing({.flipbook = "Trace :\"" + lap + "\" ~0 0.05 {Car \"{{GAMETIME}}\"}"});
         const std::string directory =
             program.temporary / ("velmira-" + std::to_string(program.process.id()));
-        ASSERT_TRUE(eventually([&] {
-            return platform::isFile(directory + "/window-1/flipbook-LAKESIDE-1/00020.png");
-        }));
+        ASSERT_TRUE(eventually([&] { return draftBytes(directory + "/window-1") > 100'000; }));
         EXPECT_EQ(std::filesystem::status(directory).permissions(),
                   std::filesystem::perms::owner_all);
 
         kill(program.process.id(), signal);
-        EXPECT_EQ(program.process.wait(), (Outcome{252, greeting(std::to_string(program.port))}));
+        EXPECT_EQ(program.process.wait(),
+                  (Outcome{status, greeting(std::to_string(program.port))}));
         EXPECT_EQ(program.temporary.names(), Texts{});
+        EXPECT_THAT(page.statementsUntilClosed(),
+                    testing::Not(testing::Contains(HasSubstr("failure.png"))));
     }
 }
 
@@ -157,15 +162,15 @@ TEST_F(LongSession, EndsTheRunAndTheThreadOfAPageThatCloses)
     for (int round = 0; round < 2; ++round) {
         auto page = std::make_unique<RemotePage>(program.port);
         page->startDrawing({.flipbook = longLap});
-        const std::string frames = runDirectory + "/window-2/flipbook-LAKESIDE-1";
-        ASSERT_TRUE(eventually([&] { return platform::isFile(frames + "/00020.png"); }));
+        const std::string folder = runDirectory + "/window-2";
+        ASSERT_TRUE(eventually([&] { return draftBytes(folder) > 10'000; }));
         page.reset();
-        bool sawLastFrame = false;
+        bool sawArchive = false;
         EXPECT_TRUE(eventually([&] {
-            sawLastFrame = sawLastFrame || platform::isFile(frames + "/59999.png");
+            sawArchive = sawArchive || platform::isFile(folder + "/flipbook-1.zip");
             return program.process.statusFigure("Threads") == threads;
         }));
-        EXPECT_FALSE(sawLastFrame);
+        EXPECT_FALSE(sawArchive);
         EXPECT_EQ(sortedNames(runDirectory), Texts{"window-1"});
     }
 }

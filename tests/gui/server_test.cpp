@@ -120,6 +120,15 @@ TEST_F(Serving, PublishesUnderNewAddressesAndSafeNames)
     EXPECT_EQ(statusOf(Client(port).get("/file/" + std::string(32, '0'))), 404);
 }
 
+TEST_F(Serving, ServesUnderAnAddressOnlyTheFileThatItWasGivenFor)
+{
+    const auto window = openWindow();
+    const std::string first = ask(*window, "publish");
+    scratch.write("secret.txt", "replaced");
+    EXPECT_EQ(statusOf(Client(port).get(first)), 404);
+    EXPECT_EQ(bodyOf(Client(port).get(ask(*window, "publish"))), "replaced");
+}
+
 TEST_F(Serving, ShrugsOffFaultyAndIdleClients)
 {
     const auto good = openWindow();

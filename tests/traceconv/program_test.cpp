@@ -1,9 +1,11 @@
 #include "support/dumps.h"
 #include "support/process.h"
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 
 namespace velmira::support {
@@ -126,6 +128,41 @@ TEST_F(Converter, AWriteThatFailsHalfWayKeepsTheEarlierTrace)
               failure("lap.dat: cannot write: File too large"));
     EXPECT_EQ(scratch.names(), (Texts{"lap.bin", "lap.dat"}));
     EXPECT_EQ(scratch.read("lap.dat"), "earlier");
+}
+
+TEST_F(Converter, AskedToEndRemovesItsDraftAndKeepsWhatItHasFinished)
+{
+    std::vector<PlayerPose> poses(65535);
+    std::string trace;
+    for (std::uint32_t index = 0; PlayerPose & pose : poses) {
+        pose.position = {4'000'000'000U - index, ++index, 3'000'000'000U};
+        trace += fmt::format("{}\t{}\t3000000000\t0\t0\t0\r\n", pose.position[0], index);
+    }
+    const std::string large = dumpOf(poses);
+    constexpr int files = 20;
+    const auto traceOf = [&](int file) { return scratch.read(std::to_string(file) + ".dat"); };
+    Texts command{converterProgram};
+    for (int file = 0; file < files; ++file)
+        command.push_back(scratch.write(std::to_string(file) + ".bin", large));
+
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (int file = 0; file < files; ++file)
+            scratch.write(std::to_string(file) + ".dat", "earlier");
+        Process converter(command, scratch.path());
+        ASSERT_TRUE(eventually([&] {
+            return traceOf(0) != "earlier" && platform::isFile(scratch / ".velmira-draft-0");
+        }));
+        kill(converter.id(), signal);
+        EXPECT_EQ(converter.wait().status, 128 + signal);
+
+        EXPECT_EQ(scratch.names().size(), 2 * files) << "no draft";
+        int finished = 0;
+        while (finished < files && traceOf(finished) == trace)
+            ++finished;
+        EXPECT_GT(finished, 0);
+        for (int file = finished; file < files; ++file)
+            EXPECT_EQ(traceOf(file), "earlier") << file;
+    }
 }
 
 } // namespace

@@ -140,8 +140,12 @@ TEST_F(LongSession, KeepsOnlyWhatOpenPagesStillOffer)
         EXPECT_EQ(statusOf(client.get(page.attribute("save-flipbook", "href"))), 200);
 
         page.draw({});
+        const std::string firstMap = page.attribute("track-map", "src");
+        page.draw({});
         EXPECT_EQ(filesBelow(folder), with({"velmira-map.png"}));
         const std::string map = page.attribute("track-map", "src");
+        EXPECT_EQ(statusOf(client.get(firstMap)), 404) << "its file has been replaced";
+        EXPECT_EQ(statusOf(client.get(map)), 200);
 
         EXPECT_THAT(page.draw({.track = laps.write("empty.RPL", "")}),
                     HasSubstr("No track data in RPL file."));
@@ -150,6 +154,33 @@ TEST_F(LongSession, KeepsOnlyWhatOpenPagesStillOffer)
         page.draw({});
     }
     EXPECT_TRUE(eventually([&] { return sortedNames(runDirectory).empty(); }));
+}
+
+TEST_F(LongSession, ARunThatFailsAfterWritingRemovesWhatItWrote)
+{
+    const WebProgram program;
+    RemotePage page(program.port);
+    const std::string folder =
+        program.temporary / ("velmira-" + std::to_string(program.process.id()) + "/window-1");
+    std::filesystem::create_directory(folder + "/_LAKESIDE.TRK"); // where the track's copy goes
+
+    EXPECT_THAT(page.draw({.flipbook = shortLap}), HasSubstr("_LAKESIDE.TRK: cannot"));
+    EXPECT_EQ(filesBelow(folder), Texts{});
+}
+
+TEST_F(LongSession, APageWhoseWindowCannotMakeItsFolderSaysWhy)
+{
+    const WebProgram program;
+    const std::string runDirectory =
+        program.temporary / ("velmira-" + std::to_string(program.process.id()));
+    ASSERT_TRUE(eventually([&] { return platform::isDirectory(runDirectory); }));
+    std::filesystem::rename(runDirectory, runDirectory + "-away");
+    RemotePage page(program.port);
+    EXPECT_EQ(page.awaitLog(),
+              '"' + runDirectory + "/window-1: cannot create: No such file or directory\\r\\n\"");
+
+    std::filesystem::rename(runDirectory + "-away", runDirectory);
+    EXPECT_THAT(page.draw({}), HasSubstr("Rendering time"));
 }
 
 TEST_F(LongSession, EndsTheRunAndTheThreadOfAPageThatCloses)

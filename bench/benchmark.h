@@ -26,6 +26,7 @@ void heading(std::string_view text);
 void ratioAtMost(double target, std::string_view unit, Quantity measured, Quantity yardstick);
 void ratioAtLeast(double target, std::string_view unit, Quantity measured, Quantity yardstick);
 void figureAtMost(double target, std::string_view unit, Quantity measured);
+void printQuantity(std::string_view unit, Quantity quantity, std::string_view verdict = {});
 
 /// A lap-trace file that goes round the example circuit, as often as it takes.
 std::string lapOf(std::size_t rows);
@@ -40,5 +41,6 @@ void measureFlipbooks();
 void measurePage();
 void measureMemory();
 void measureLongSession();
+void measureWindowsPrograms();
 
 } // namespace velmira::bench

@@ -11,12 +11,16 @@ namespace {
 
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
-void printQuantity(std::string_view unit, Quantity quantity, std::string_view verdict = {})
+} // namespace
+
+void printQuantity(std::string_view unit, Quantity quantity, std::string_view verdict)
 {
     platform::print(
         platform::Stream::Output,
         fmt::format("  {:<52}{:>10.2f} {:<3}{}\n", quantity.what, quantity.value, unit, verdict));
 }
+
+namespace {
 
 std::string verdict(std::string_view relation, double target, bool isMet)
 {
@@ -95,7 +99,8 @@ std::string movingCarOn(const std::string& path)
 int main()
 {
     using namespace velmira::bench;
-    for (const auto measure : {measureConverter, measureMaps, measureAnnotations, measureFlipbooks,
-                               measurePage, measureMemory, measureLongSession})
+    for (const auto measure :
+         {measureConverter, measureMaps, measureAnnotations, measureFlipbooks, measurePage,
+          measureMemory, measureLongSession, measureWindowsPrograms})
         measure();
 }

@@ -3,6 +3,9 @@
 #include "render/render_run.h"
 #include "support/remote_page.h"
 
+#include <fmt/core.h>
+
+#include <array>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
@@ -38,7 +41,7 @@ void draw(RemotePage& page, const DrawTexts& texts)
 
 void measurePage()
 {
-    heading("500 draws through the page, each with its image fetched");
+    heading("5,000 draws through the page, each with its image fetched");
     const WebProgram program;
     RemotePage page(program.port);
     Client client(program.port);
@@ -46,17 +49,15 @@ void measurePage()
         draw(page, {});
         client.get(page.attribute("track-map", "src"));
     };
-    drawAndFetch();
-    const double memoryAtFirst = megabytes(program.process, "VmRSS");
 
     const Scratch scratch;
     const drawing::RenderingParameters parameters{.outputDirectory = scratch.path()};
     drawing::RenderingState state;
-    constexpr int draws = 500;
+    constexpr int comparedDraws = 500;
     double elapsed = 0;
     double bare = 0;
     const double start = cpuTimeOf(program.process);
-    for (int i = 0; i < draws; ++i) {
+    for (int i = 0; i < comparedDraws; ++i) {
         const double clickTime = wallTime();
         drawAndFetch();
         elapsed += wallTime() - clickTime;
@@ -67,13 +68,18 @@ void measurePage()
         bare += cpuTime() - renderStart;
     }
     const double served = cpuTimeOf(program.process) - start;
-    ratioAtMost(1.1, "ms", {"CPU time of a draw", served / draws},
-                {"CPU time of the bare render", bare / draws});
-    figureAtMost(5, "ms",
-                 {"waiting: elapsed time of a draw less its CPU time", (elapsed - served) / draws});
+    ratioAtMost(1.1, "ms", {"CPU time of a draw", served / comparedDraws},
+                {"CPU time of the bare render", bare / comparedDraws});
     figureAtMost(
-        10, "MB",
-        {"memory gained since the first", megabytes(program.process, "VmRSS") - memoryAtFirst});
+        5, "ms",
+        {"waiting: elapsed time of a draw less its CPU time", (elapsed - served) / comparedDraws});
+
+    const double memoryAt500 = megabytes(program.process, "VmRSS");
+    for (int i = comparedDraws; i < 5'000; ++i)
+        drawAndFetch();
+    figureAtMost(2, "MB",
+                 {"memory gained from the 500th draw to the 5,000th",
+                  megabytes(program.process, "VmRSS") - memoryAt500});
 
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const double idleStart = cpuTimeOf(program.process);
@@ -93,14 +99,47 @@ void measureMemory()
                  {"peak memory at 128 pixels per tile", megabytes(large.process, "VmHWM")});
 }
 
+namespace {
+
+/// Pages that each start the longest flipbook, and wait until all have come so far.
+std::vector<std::unique_ptr<RemotePage>> flipbooksUnderWay(const WebProgram& program, int pages,
+                                                           const DrawTexts& longest,
+                                                           std::uint64_t bytes)
+{
+    std::vector<std::unique_ptr<RemotePage>> underWay;
+    for (int page = 0; page < pages; ++page) {
+        underWay.push_back(std::make_unique<RemotePage>(program.port));
+        underWay.back()->startDrawing(longest);
+    }
+    const auto farEnough = [&] {
+        int count = 0;
+        for (const std::string& folder : sortedNames(program.runDirectory()))
+            count += draftBytes(program.runDirectory() + '/' + folder) >= bytes ? 1 : 0;
+        return count == pages;
+    };
+    while (!farEnough())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return underWay;
+}
+
+struct Moment {
+    std::string_view name;
+    double share; // of the archive's bytes
+};
+
+constexpr std::array moments{Moment{"in the middle", 0.5}, Moment{"near the end", 0.95}};
+
+} // namespace
+
 void measureLongSession()
 {
-    heading("A long session: ten of the longest flipbooks, four reloads, and Ctrl+C in the middle");
+    heading("A long session: ten of the longest flipbooks in one window");
     const Scratch scratch;
     const DrawTexts longest{.flipbook = movingCarOn(scratch.write("lap", lapOf(65'534)))};
-    WebProgram program;
-    const std::string run = program.temporary / ("velmira-" + std::to_string(program.process.id()));
+    double archive = 0;
     {
+        const WebProgram program;
+        const std::string run = program.runDirectory();
         RemotePage page(program.port);
         draw(page, longest);
         figureAtMost(120, "MB",
@@ -114,39 +153,95 @@ void measureLongSession()
             files += entry.is_regular_file() ? 1 : 0;
             bytes += entry.is_regular_file() ? static_cast<double>(entry.file_size()) : 0;
         }
-        const auto archive = static_cast<double>(fs::file_size(run + "/window-1/flipbook-10.zip"));
+        archive = static_cast<double>(fs::file_size(run + "/window-1/flipbook-10.zip"));
         figureAtMost(4, "", {"files in the run directory after ten", files});
         ratioAtMost(1.01, "MB", {"size of the run directory after ten", bytes / 1e6},
                     {"size of the last archive", archive / 1e6});
     }
 
-    // Each reload leaves a flipbook behind a thousand frames in.
-    eventually([&] { return fs::is_empty(run); });
+    heading("Pages closed during the longest flipbooks: the wait for their threads to end");
+    const WebProgram program;
+    RemotePage idle(program.port);
     const long threads = program.process.statusFigure("Threads");
-    const std::string frames = run + "/window-1/flipbook-LAKESIDE-1";
-    double cpuAfterClosing = 0;
-    double longestWait = 0;
-    for (int reload = 0; reload < 4; ++reload) {
-        auto page = std::make_unique<RemotePage>(program.port);
-        page->startDrawing(longest);
-        eventually([&] { return platform::isFile(frames + "/01000.png"); });
-        const double cpuStart = cpuTimeOf(program.process);
-        const double start = wallTime();
-        page.reset();
-        eventually([&] { return program.process.statusFigure("Threads") == threads; });
-        longestWait = std::max(longestWait, wallTime() - start);
-        cpuAfterClosing += cpuTimeOf(program.process) - cpuStart;
+    for (const int pages : {1, 4}) {
+        for (const auto& [when, share] : moments) {
+            auto underWay = flipbooksUnderWay(program, pages, longest,
+                                              static_cast<std::uint64_t>(share * archive));
+            const double start = wallTime();
+            underWay.clear();
+            eventually([&] { return program.process.statusFigure("Threads") == threads; });
+            figureAtMost(1000, "ms",
+                         {fmt::format("{} of {}, {}", pages == 1 ? "one" : "all", pages, when),
+                          wallTime() - start});
+        }
     }
-    figureAtMost(1000, "ms", {"longest wait for a closed page's thread to end", longestWait});
-    figureAtMost(1000, "ms", {"CPU time that four such reloads cost", cpuAfterClosing});
 
-    RemotePage page(program.port);
-    page.startDrawing(longest);
-    eventually([&] { return platform::isFile(frames + "/32767.png"); });
-    const double start = wallTime();
-    kill(program.process.id(), SIGINT);
-    program.process.wait();
-    figureAtMost(1000, "ms", {"from Ctrl+C in the middle of it to the end", wallTime() - start});
+    heading("Ctrl+C during the longest flipbooks: the wait for the end, with nothing left behind");
+    for (const int pages : {1, 4}) {
+        for (const auto& [when, share] : moments) {
+            WebProgram interrupted;
+            const std::string run = interrupted.runDirectory();
+            const auto underWay = flipbooksUnderWay(interrupted, pages, longest,
+                                                    static_cast<std::uint64_t>(share * archive));
+            const double start = wallTime();
+            kill(interrupted.process.id(), SIGINT);
+            const Outcome outcome = interrupted.process.wait();
+            const double wait = wallTime() - start;
+            if (outcome.status != 252 || platform::pathExists(run))
+                throw std::runtime_error("Ctrl+C left the run directory, or ended otherwise");
+            figureAtMost(1000, "ms", {fmt::format("{} windows, {}", pages, when), wait});
+        }
+    }
+}
+
+namespace {
+
+/// The CPU time of a flipbook, as its log tells.
+double flipbookSeconds(RemotePage& page, const std::string& lap)
+{
+    const std::string log = page.draw({.flipbook = movingCarOn(lap)});
+    const std::string before = "Rendering time (core + output writing): ";
+    const std::size_t start = log.find(before);
+    if (!log.contains("Flipbook rendering complete.") || start == std::string::npos)
+        throw std::runtime_error(log);
+    return std::stod(log.substr(start + before.size()));
+}
+
+std::string windowsPath(std::string path)
+{
+    std::ranges::replace(path, '/', '\\');
+    return "Z:" + path;
+}
+
+} // namespace
+
+void measureWindowsPrograms()
+{
+    heading("Flipbooks of the 32-bit Windows program under Wine (CPU time that the log gives)");
+    const char* const folder =
+        std::getenv("VELMIRA_WINDOWS_PROGRAMS");        // NOLINT(concurrency-mt-unsafe)
+    const char* const wine = std::getenv("WINELOADER"); // NOLINT(concurrency-mt-unsafe)
+    if (folder == nullptr || wine == nullptr) {
+        fmt::print("  Not measured: 32-bit Wine does not run here.\n");
+        return;
+    }
+    const Scratch scratch;
+    const std::string shorter = scratch.write("2400", lapOf(2'400));
+    const std::string longer = scratch.write("24000", lapOf(24'000));
+    const std::string longest = scratch.write("65534", lapOf(65'534));
+
+    const WebProgram windows({wine, std::string(folder) + "/velmira-web.exe"},
+                             windowsPath(examplePath("")));
+    RemotePage page(windows.port);
+    const double tenth = flipbookSeconds(page, windowsPath(shorter));
+    ratioAtMost(12, "s", {"24,000 frames", flipbookSeconds(page, windowsPath(longer))},
+                {"2,400 frames", tenth});
+
+    const double underWine = flipbookSeconds(page, windowsPath(longest));
+    const WebProgram linux;
+    RemotePage linuxPage(linux.port);
+    printQuantity("s", {"65,534 frames, the longest", underWine});
+    printQuantity("s", {"the same by the Linux program", flipbookSeconds(linuxPage, longest)});
 }
 
 } // namespace velmira::bench

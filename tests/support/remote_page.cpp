@@ -7,6 +7,21 @@
 
 namespace velmira::support {
 
+WebProgram::WebProgram(const Texts& command, const std::string& examples)
+    : process(
+          [&] {
+              Texts words = command;
+              words.insert(words.end(), {"-p", std::to_string(port), "-d", examples});
+              return words;
+          }(),
+          temporary.path())
+{}
+
+std::string WebProgram::runDirectory() const
+{
+    return temporary / ("velmira-" + std::to_string(process.id()));
+}
+
 std::uint64_t draftBytes(const std::string& folder)
 {
     std::error_code ignored;

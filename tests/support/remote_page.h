@@ -8,12 +8,18 @@
 
 namespace velmira::support {
 
-/// velmira-web on the examples, with a temporary directory of its own.
+/// velmira-web on the examples, with a temporary directory of its own; or another command that
+/// runs it, such as Wine with the Windows program, with the examples' folder in its own spelling.
 struct WebProgram {
+    explicit WebProgram(const Texts& command = {webProgram},
+                        const std::string& examples = examplePath(""));
+
+    /// Where the program writes all that it makes, if it runs on this system.
+    std::string runDirectory() const;
+
     Scratch temporary;
     int port = freePort();
-    Process process{{webProgram, "-p", std::to_string(port), "-d", examplePath("")},
-                    temporary.path()};
+    Process process;
 };
 
 struct DrawTexts {

@@ -55,8 +55,7 @@ TEST(Program, RemovesItsPrivateDirectoryWhenAskedToEndInAFlipbook)
         WebProgram program;
         RemotePage page(program.port);
         page.startDrawing({.flipbook = "Trace :\"" + lap + "\" ~0 0.05 {Car \"{{GAMETIME}}\"}"});
-        const std::string directory =
-            program.temporary / ("velmira-" + std::to_string(program.process.id()));
+        const std::string directory = program.runDirectory();
         ASSERT_TRUE(eventually([&] { return draftBytes(directory + "/window-1") > 100'000; }));
         EXPECT_EQ(std::filesystem::status(directory).permissions(),
                   std::filesystem::perms::owner_all);
@@ -119,8 +118,7 @@ struct LongSession : testing::Test {
 TEST_F(LongSession, KeepsOnlyWhatOpenPagesStillOffer)
 {
     const WebProgram program;
-    const std::string runDirectory =
-        program.temporary / ("velmira-" + std::to_string(program.process.id()));
+    const std::string runDirectory = program.runDirectory();
     const std::string folder = runDirectory + "/window-1";
     const Texts copies{"_LAKESI-T.TRK", "_LAKESIDE.TRK"};
     const auto with = [&](Texts more) {
@@ -160,8 +158,7 @@ TEST_F(LongSession, ARunThatFailsAfterWritingRemovesWhatItWrote)
 {
     const WebProgram program;
     RemotePage page(program.port);
-    const std::string folder =
-        program.temporary / ("velmira-" + std::to_string(program.process.id()) + "/window-1");
+    const std::string folder = program.runDirectory() + "/window-1";
     std::filesystem::create_directory(folder + "/_LAKESIDE.TRK"); // where the track's copy goes
 
     EXPECT_THAT(page.draw({.flipbook = shortLap}), HasSubstr("_LAKESIDE.TRK: cannot"));
@@ -171,8 +168,7 @@ TEST_F(LongSession, ARunThatFailsAfterWritingRemovesWhatItWrote)
 TEST_F(LongSession, APageWhoseWindowCannotMakeItsFolderSaysWhy)
 {
     const WebProgram program;
-    const std::string runDirectory =
-        program.temporary / ("velmira-" + std::to_string(program.process.id()));
+    const std::string runDirectory = program.runDirectory();
     ASSERT_TRUE(eventually([&] { return platform::isDirectory(runDirectory); }));
     std::filesystem::rename(runDirectory, runDirectory + "-away");
     RemotePage page(program.port);
@@ -186,8 +182,7 @@ TEST_F(LongSession, APageWhoseWindowCannotMakeItsFolderSaysWhy)
 TEST_F(LongSession, EndsTheRunAndTheThreadOfAPageThatCloses)
 {
     const WebProgram program;
-    const std::string runDirectory =
-        program.temporary / ("velmira-" + std::to_string(program.process.id()));
+    const std::string runDirectory = program.runDirectory();
     const RemotePage other(program.port);
     const long threads = program.process.statusFigure("Threads");
     for (int round = 0; round < 2; ++round) {

@@ -113,8 +113,12 @@ std::vector<std::unique_ptr<RemotePage>> flipbooksUnderWay(const WebProgram& pro
     }
     const auto farEnough = [&] {
         int count = 0;
-        for (const std::string& folder : sortedNames(program.runDirectory()))
-            count += draftBytes(program.runDirectory() + '/' + folder) >= bytes ? 1 : 0;
+        for (const std::string& name : sortedNames(program.runDirectory())) {
+            const std::string folder = program.runDirectory() + '/' + name;
+            if (platform::isFile(folder + "/flipbook-1.zip"))
+                throw std::runtime_error("a flipbook ended before the others had come so far");
+            count += draftBytes(folder) >= bytes ? 1 : 0;
+        }
         return count == pages;
     };
     while (!farEnough())
@@ -127,7 +131,8 @@ struct Moment {
     double share; // of the archive's bytes
 };
 
-constexpr std::array moments{Moment{"in the middle", 0.5}, Moment{"near the end", 0.95}};
+// Four flipbooks side by side do not keep pace to the frame.
+constexpr std::array moments{Moment{"in the middle", 0.5}, Moment{"near the end", 0.9}};
 
 } // namespace
 

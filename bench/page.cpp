@@ -132,7 +132,7 @@ struct Moment {
 };
 
 // Four flipbooks side by side do not keep pace to the frame.
-constexpr std::array moments{Moment{"in the middle", 0.5}, Moment{"near the end", 0.9}};
+constexpr std::array moments{Moment{"in the middle", 0.5}, Moment{"near the end", 0.85}};
 
 } // namespace
 

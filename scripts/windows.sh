@@ -134,3 +134,28 @@ END
     build_libraries "$1"
     build_preset "windows-$1"
 }
+
+# Readies Wine for the 32-bit programs, or with "64" for their twin, installing it where it is
+# missing: exports WINEPREFIX (a prefix of its own under build/windows), WINEARCH, WINELOADER,
+# WINEDEBUG and WINEDLLOVERRIDES, and starts the prefix. Stopping it is the caller's: wineserver --kill.
+prepare_wine() {
+    if [[ ${1:-32} == 32 ]]; then
+        export WINEPREFIX=$windows/wine32 WINEARCH=win32 WINELOADER=/usr/lib/wine/wine
+        if [[ ! -e $WINELOADER ]] && has_command dpkg >/dev/null &&
+            ! dpkg --print-foreign-architectures | grep -qx i386; then
+            as_root dpkg --add-architecture i386
+        fi
+        require <<'END'
+wine32:i386 file    /usr/lib/wine/wine
+wine        command wine
+END
+    else
+        export WINEPREFIX=$windows/wine WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64
+        require <<'END'
+wine64 file    /usr/lib/wine/wine64
+wine   command wine
+END
+    fi
+    export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+    "$WINELOADER" wineboot --init &>/dev/null
+}

@@ -12,7 +12,7 @@ import { chromium } from "playwright-core";
 export const project = fileURLToPath(new URL("../..", import.meta.url));
 export const exampleTrack = readFileSync(join(project, "examples/LAKESIDE.TRK"));
 
-export const scratchFolder = (prefix = "scratch-") => mkdtempSync(join(tmpdir(), prefix));
+export const scratchFolder = (prefix = "scratch-", within = tmpdir()) => mkdtempSync(join(within, prefix));
 
 export function launchBrowser() {
   const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();

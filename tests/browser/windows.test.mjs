@@ -1,6 +1,6 @@
-// The Windows programs under Wine, from a copy of their folder whose name no one code page can spell.
-// scripts/test-windows names the folder: the portable one, or its 64-bit twin where 32-bit code
-// cannot run.
+// The Windows programs under Wine, from a copy of their folder below build/ whose name no one code
+// page can spell. scripts/test-windows names the folder: the portable one, or its 64-bit twin where
+// 32-bit code cannot run.
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
 import { cpSync, linkSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -11,12 +11,16 @@ import { User, launchBrowser, project, scratchFolder, startProgram } from "./har
 const programs = process.env.VELMIRA_WINDOWS_PROGRAMS ?? join(project, "build/windows/velmira");
 const wine = process.env.WINELOADER ?? "wine";
 
-/** 32 or 64, from the machine field of the program's PE header. */
-function bitsOf(program) {
+/** The fields of the program's COFF header that say what it runs on and what it can take. */
+function coffHeaderOf(program) {
   const bytes = readFileSync(program);
-  const machine = bytes.readUInt16LE(bytes.readUInt32LE(0x3c) + 4);
-  return { 0x14c: 32, 0x8664: 64 }[machine];
+  const header = bytes.readUInt32LE(0x3c) + 4;
+  return { machine: bytes.readUInt16LE(header), characteristics: bytes.readUInt16LE(header + 18) };
 }
+
+/** 32 or 64. */
+const bitsOf = (program) => ({ 0x14c: 32, 0x8664: 64 })[coffHeaderOf(program).machine];
+const largeAddressAware = 0x20;
 
 /** A dump of the player's poses, each [x, y, z, rotXZ, rotYZ, rotXY], amid bytes that do not matter. */
 function dumpOf(poses) {
@@ -36,7 +40,8 @@ const traceOf = (poses) => poses.map((pose) => `${pose.join("\t")}\r\n`).join(""
 const bits = bitsOf(join(programs, "velmira-web.exe"));
 
 describe(`the ${bits}-bit Windows programs`, () => {
-  const folder = scratchFolder("Trkä-Карты-地図-");
+  // Below build/, not in the temporary folder, which may be mounted noexec.
+  const folder = scratchFolder("Trkä-Карты-地図-", join(project, "build/windows"));
   const windowsFolder = `Z:${folder.replaceAll("/", "\\")}`;
 
   before(() => {
@@ -44,6 +49,11 @@ describe(`the ${bits}-bit Windows programs`, () => {
     cpSync(join(project, "examples"), join(folder, "примеры"), { recursive: true });
   });
   after(() => rmSync(folder, { recursive: true }));
+
+  it("say that they can take 4 GiB of addresses", { skip: bits !== 32 && "64-bit programs have more" }, () => {
+    for (const program of ["velmira-web.exe", "velmira-traceconv.exe"])
+      assert.ok(coffHeaderOf(join(folder, program)).characteristics & largeAddressAware, program);
+  });
 
   function convert(...paths) {
     const { status, stdout, stderr } = spawnSync(wine, ["velmira-traceconv.exe", ...paths], { cwd: folder, encoding: "utf8" });

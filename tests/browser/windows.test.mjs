@@ -98,6 +98,7 @@ describe(`the ${bits}-bit Windows programs`, () => {
       const rows = readFileSync(join(project, "examples/lap.dat"), "latin1").split(/(?<=\n)/);
       const lap = Array.from({ length: 65535 }, (_, index) => rows[index % rows.length]);
       writeFileSync(join(folder, "примеры/longest.dat"), lap.join(""));
+      writeFileSync(join(folder, "примеры/forty-thousand.dat"), lap.slice(0, 40000).join(""));
       leftEarlier = runDirectories();
       program = await startProgram([wine, join(folder, "velmira-web.exe"), "-d", windowsFolder]);
       browser = await launchBrowser();
@@ -151,9 +152,18 @@ describe(`the ${bits}-bit Windows programs`, () => {
         "The flipbook would have 65535 frames; its archive can hold 65534 beside the backdrop.\n");
     });
 
+    // An SVG of 160,000 cars takes 1.6 GB on Linux, one of 640,000 6.4 GB.
+    const fortyThousandCars = 'Trace :"forty-thousand.dat" ! ~0 0.05 {Car}\n';
+
+    it("draw an SVG of 160,000 cars", async () => {
+      await choose({ format: "SVG", annotations: fortyThousandCars.repeat(4) });
+      assert.match(await user.draw(), /^Rendering time/);
+      assert.notEqual(await user.page.getAttribute("#track-map", "src"), "static/images/failure.png");
+    });
+
     it("end a draw that needs more memory than they can address with a message, and draw again",
       { skip: bits !== 32 && "64-bit programs have addresses for it" }, async () => {
-        await choose({ format: "SVG", annotations: 'Trace :"longest.dat" ! ~0 0.05 {Car $50 "{{FRAMENUMBER}}"}' });
+        await choose({ format: "SVG", annotations: fortyThousandCars.repeat(16) });
         assert.equal(await user.draw(), "The image cannot be drawn: out of memory\n");
         assert.equal(await user.page.getAttribute("#track-map", "src"), "static/images/failure.png");
 

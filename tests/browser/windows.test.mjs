@@ -3,10 +3,11 @@
 // 32-bit code cannot run.
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { cpSync, linkSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createHash } from "node:crypto";
+import { copyFileSync, cpSync, linkSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { User, launchBrowser, project, scratchFolder, startProgram } from "./harness.mjs";
+import { User, exampleTrack, launchBrowser, project, scratchFolder, startProgram } from "./harness.mjs";
 
 const programs = process.env.VELMIRA_WINDOWS_PROGRAMS ?? join(project, "build/windows/velmira");
 const wine = process.env.WINELOADER ?? "wine";
@@ -36,6 +37,17 @@ function dumpOf(poses) {
 }
 
 const traceOf = (poses) => poses.map((pose) => `${pose.join("\t")}\r\n`).join("");
+
+const entriesOf = (archive) => execFileSync("unzip", ["-Z1", archive]).toString().trim().split("\n");
+
+const digestOf = (bytes) => createHash("sha256").update(bytes).digest("hex");
+
+/** What a GET of the page's link, or of its image, answers. */
+async function fetchOf(page, selector, attribute = "href") {
+  const address = new URL(await page.getAttribute(selector, attribute), page.url());
+  const response = await page.request.get(address.href);
+  return { status: response.status(), digest: digestOf(await response.body()) };
+}
 
 const bits = bitsOf(join(programs, "velmira-web.exe"));
 
@@ -99,6 +111,7 @@ describe(`the ${bits}-bit Windows programs`, () => {
       const lap = Array.from({ length: 65535 }, (_, index) => rows[index % rows.length]);
       writeFileSync(join(folder, "примеры/longest.dat"), lap.join(""));
       writeFileSync(join(folder, "примеры/forty-thousand.dat"), lap.slice(0, 40000).join(""));
+      writeFileSync(join(folder, "примеры/short.dat"), lap.slice(0, 30).join(""));
       leftEarlier = runDirectories();
       program = await startProgram([wine, join(folder, "velmira-web.exe"), "-d", windowsFolder]);
       browser = await launchBrowser();
@@ -107,7 +120,8 @@ describe(`the ${bits}-bit Windows programs`, () => {
     after(() => Promise.all([browser.close(), program.interrupt()]));
 
     /** Sets all that a case depends on, whatever the one before it left. */
-    async function choose({ format = "PNG", tile = "32", annotations = example, flipbook = "" }) {
+    async function choose({ track = "LAKESIDE.TRK", format = "PNG", tile = "32", annotations = example, flipbook = "" }) {
+      await user.page.fill("#trk-input", track);
       await user.page.selectOption("#output-format-select", "PNG");
       await user.paste(User.box("Pixels per tile:"), tile);
       await user.page.selectOption("#output-format-select", format);
@@ -141,7 +155,7 @@ describe(`the ${bits}-bit Windows programs`, () => {
       await choose({ flipbook: 'Trace :"lap.dat" ~0 0.05 {Car "{{GAMETIME}}"}' });
       assert.match(await user.draw(), /^Flipbook rendering complete/);
       const archive = await user.download("#save-flipbook");
-      const entries = execFileSync("unzip", ["-Z1", archive.path]).toString().trim().split("\n");
+      const entries = entriesOf(archive.path);
       assert.equal(entries.length, 1452, "a frame for each of 1,451 rows, and the backdrop");
       execFileSync("unzip", ["-tqq", archive.path]);
     });
@@ -150,6 +164,51 @@ describe(`the ${bits}-bit Windows programs`, () => {
       await choose({ flipbook: 'Trace :"longest.dat" ~0 0.05 {Car}' });
       assert.equal(await user.draw(),
         "The flipbook would have 65535 frames; its archive can hold 65534 beside the backdrop.\n");
+    });
+
+    it("make the archive that the Linux program makes, entry for entry", async () => {
+      const linux = await startProgram([join(project, "build/release/bin/velmira-web")]);
+      const listings = [];
+      try {
+        for (const [url, base] of [[program.url, `${windowsFolder}\\примеры`], [linux.url, join(folder, "примеры")]]) {
+          const own = await User.arrive(browser, url); // a page of its own, so that this is its first draw
+          await own.paste("#base-path-input", base);
+          await own.page.fill("#trk-input", "LAKESIDE.TRK");
+          await own.page.fill("#flipbook-input", 'Trace :"short.dat" ~0 0.05 {Car "{{GAMETIME}}"}');
+          assert.match(await own.draw(), /^Flipbook rendering complete/, url);
+          const archive = await own.download("#save-flipbook");
+          listings.push({ name: archive.name, entries: entriesOf(archive.path) });
+          assert.deepEqual(own.problems, []);
+          await own.page.context().close();
+        }
+      } finally {
+        await linux.interrupt();
+      }
+      const [windows, linuxListing] = listings;
+      assert.deepEqual(windows, linuxListing);
+      const inFolder = (name) => `${windows.name.replace(/\.zip$/, "")}/${name}`;
+      const frames = Array.from({ length: 30 }, (_, index) => inFolder(`${String(index).padStart(5, "0")}.png`));
+      assert.deepEqual(windows.entries, [...frames, inFolder("backdrop.png")]);
+    });
+
+    it("take a track under another case of its name for the same file", async () => {
+      copyFileSync(join(project, "examples/LAKESIDE.TRK"), join(folder, "примеры/lap.trk"));
+      await choose({ track: "lap.trk" });
+      assert.match(await user.draw(), /^Rendering time/);
+      const image = await fetchOf(user.page, "#track-map", "src");
+      assert.equal(image.status, 200);
+
+      await choose({ track: "LAP.TRK" });
+      assert.match(await user.draw(), /^Rendering time/);
+      assert.deepEqual([
+        await fetchOf(user.page, "#save-trk-link"),
+        await fetchOf(user.page, "#save-terrain-link"),
+        await fetchOf(user.page, "#track-map", "src"),
+      ], [
+        { status: 200, digest: digestOf(exampleTrack) },
+        { status: 200, digest: digestOf(Buffer.from(exampleTrack).fill(0, 0, 900)) },
+        image,
+      ]);
     });
 
     // An SVG of 160,000 cars takes 1.6 GB on Linux, one of 640,000 6.4 GB.

@@ -176,7 +176,7 @@ void measureLongSession()
             underWay.clear();
             eventually([&] { return program.process.statusFigure("Threads") == threads; });
             figureAtMost(1000, "ms",
-                         {fmt::format("{} of {}, {}", pages == 1 ? "one" : "all", pages, when),
+                         {fmt::format("{}, {}", pages == 1 ? "one window" : "four windows", when),
                           wallTime() - start});
         }
     }
@@ -194,7 +194,9 @@ void measureLongSession()
             const double wait = wallTime() - start;
             if (outcome.status != 252 || platform::pathExists(run))
                 throw std::runtime_error("Ctrl+C left the run directory, or ended otherwise");
-            figureAtMost(1000, "ms", {fmt::format("{} windows, {}", pages, when), wait});
+            figureAtMost(
+                1000, "ms",
+                {fmt::format("{}, {}", pages == 1 ? "one window" : "four windows", when), wait});
         }
     }
 }
@@ -212,9 +214,9 @@ double flipbookSeconds(RemotePage& page, const std::string& lap)
     return std::stod(log.substr(start + before.size()));
 }
 
-std::string windowsPath(std::string path)
+/// Windows takes a slash for a backslash, which the annotation language would read as an escape.
+std::string windowsPath(const std::string& path)
 {
-    std::ranges::replace(path, '/', '\\');
     return "Z:" + path;
 }
 

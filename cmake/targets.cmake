@@ -16,7 +16,7 @@ function(velmira_program target)
     add_executable(${target})
     velmira_configure(${target} ${ARGN})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${VELMIRA_PROGRAM_DIRECTORY}")
-    # 64-bit Windows gives a 32-bit program 4 GiB of addresses, not 2, once it says it can take them.
+    # 64-bit Windows gives a 32-bit program 4 GiB of addresses, not 2, if it says it can take them.
     if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
         target_link_options(${target} PRIVATE -Wl,--large-address-aware)
     endif()

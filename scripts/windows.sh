@@ -137,7 +137,7 @@ END
 
 # Readies Wine for the 32-bit programs, or with "64" for their twin, installing it where it is
 # missing: exports WINEPREFIX (a prefix of its own under build/windows), WINEARCH, WINELOADER,
-# WINEDEBUG and WINEDLLOVERRIDES, and starts the prefix. Stopping it is the caller's: wineserver --kill.
+# WINEDEBUG and WINEDLLOVERRIDES, and starts the prefix. The caller stops it: wineserver --kill.
 prepare_wine() {
     if [[ ${1:-32} == 32 ]]; then
         export WINEPREFIX=$windows/wine32 WINEARCH=win32 WINELOADER=/usr/lib/wine/wine

@@ -218,6 +218,7 @@ describe(`the ${bits}-bit Windows programs`, () => {
       await choose({ format: "SVG", annotations: fortyThousandCars.repeat(4) });
       assert.match(await user.draw(), /^Rendering time/);
       assert.notEqual(await user.page.getAttribute("#track-map", "src"), "static/images/failure.png");
+      assert.deepEqual(await user.imageSize(), [1365, 1365], "1,024 points a side, decoded whole");
     });
 
     it("end a draw that needs more memory than they can address with a message, and draw again",

@@ -135,6 +135,31 @@ END
     build_preset "windows-$1"
 }
 
+# Whether the kernel runs 32-bit x86 code, tried on the smallest program that has any. Only the
+# kernel's refusal of its format is a no: a probe that cannot be built or run ends the script.
+# Needs binutils, which it installs.
+runs_32_bit_code() {
+    local probe=$windows/probe message status=0
+    require <<<'binutils command as'
+    rm -rf "$probe"
+    mkdir -p "$probe"
+    cat >"$probe/exit.s" <<'END'
+.globl _start
+_start: movl $1, %eax
+        xorl %ebx, %ebx
+        int $0x80
+END
+    message=$(as --32 -o "$probe/exit.o" "$probe/exit.s" 2>&1 &&
+        ld -m elf_i386 -o "$probe/exit" "$probe/exit.o" 2>&1) ||
+        fail "the probe could not be built or run: ${message:-as or ld failed}"
+    # Bash ends with 126 both when the kernel refuses the format and when the folder is mounted
+    # noexec ("Permission denied"): only its message, in English here, tells them apart.
+    message=$(LC_ALL=C bash -c 'exec "$1"' probe "$probe/exit" 2>&1) || status=$?
+    [[ $status -ne 0 ]] || return 0
+    [[ ! $message =~ (Exec format error|cannot execute binary file) ]] || return 1
+    fail "the probe could not be built or run: ${message:-it ended with status $status}"
+}
+
 # Readies Wine for the 32-bit programs, or with "64" for their twin, installing it where it is
 # missing: exports WINEPREFIX (a prefix of its own under build/windows), WINEARCH, WINELOADER,
 # WINEDEBUG and WINEDLLOVERRIDES, and starts the prefix. The caller stops it: wineserver --kill.

@@ -10,11 +10,21 @@ namespace {
 
 using Identities = std::vector<platform::FileIdentity>;
 
+/// None, if the directory cannot be listed now: what it holds is then tried again next time.
+std::vector<std::string> namesIn(const std::string& directory)
+{
+    try {
+        return platform::listDirectory(directory);
+    } catch (const std::runtime_error&) {
+        return {};
+    }
+}
+
 /// Removes all below the directory but the files of those identities and the folders that hold
 /// them. What resists, such as a file that a download holds open on Windows, is tried again later.
 void removeAllBut(const std::string& directory, const Identities& kept)
 {
-    for (const std::string& name : platform::listDirectory(directory)) {
+    for (const std::string& name : namesIn(directory)) {
         if (name == "." || name == "..")
             continue;
         const std::string path = platform::joinPath(directory, name);
@@ -71,11 +81,8 @@ void OfferedFiles::keepLatestOffers()
         if (const auto identity = platform::identityOf(path))
             identities.push_back(*identity);
     }
-    try {
-        if (!folder_.empty())
-            removeAllBut(folder_, identities);
-    } catch (const std::runtime_error&) { // what cannot be listed now is tried again next time
-    }
+    if (!folder_.empty())
+        removeAllBut(folder_, identities);
 }
 
 void OfferedFiles::withdrawAll()

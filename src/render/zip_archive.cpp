@@ -24,7 +24,7 @@ std::runtime_error tooManyEntries(std::string_view path)
 } // namespace
 
 struct ZipWriter::State {
-    explicit State(const std::string& itsPath) : path(itsPath), file(path) {}
+    explicit State(std::string itsPath) : path(std::move(itsPath)), file(path) {}
 
     std::uint32_t fitting(std::uint64_t bytes) const
     {

@@ -3,6 +3,7 @@
 #include "annotation_language/markers.h"
 #include "annotation_language/trace.h"
 #include "drawing/traces/trace_flipbook.h"
+#include "platform/stop.h"
 
 #include <fmt/core.h>
 
@@ -23,17 +24,29 @@ void definitionSeparator(TokenParser& in)
         in.fail();
 }
 
-RenderedAnnotation annotationDefinitionsParser(TokenParser& in, const std::string& basePath)
+template <class Definition>
+RenderedAnnotation drawn(const Definition& definition, const std::stop_token& /*stop*/)
+{
+    return toAnnotation(definition);
+}
+
+RenderedAnnotation drawn(const TraceAnnotation& trace, const std::stop_token& stop)
+{
+    return {drawTraceAnnotation(trace, stop)};
+}
+
+RenderedAnnotation annotationDefinitionsParser(TokenParser& in, const std::string& basePath,
+                                               const std::stop_token& stop)
 {
     RenderedAnnotation annotation;
     const auto reads = [&](auto parser) {
         return in.attempt([&] {
             if (const auto definition = parser(in); !in.failed())
-                annotation = toAnnotation(definition);
+                annotation = drawn(definition, stop);
         });
     };
     const auto trace = [&](TokenParser& text) {
-        return traceAnnotationParser(text, basePath, true);
+        return traceAnnotationParser(text, basePath, true, stop);
     };
     if (reads(carAnnotationParser) || reads(segAnnotationParser) || reads(splitAnnotationParser)
         || reads(trace))
@@ -44,20 +57,24 @@ RenderedAnnotation annotationDefinitionsParser(TokenParser& in, const std::strin
 }
 
 std::vector<RenderedAnnotation> parseAnnotationDefinitions(TokenParser& in,
-                                                           const std::string& basePath)
+                                                           const std::string& basePath,
+                                                           const std::stop_token& stop)
 {
     std::vector<RenderedAnnotation> annotations;
     in.whiteSpace();
-    while (!in.failed() && !in.acceptEnd())
-        annotations.push_back(annotationDefinitionsParser(in, basePath));
+    while (!in.failed() && !in.acceptEnd()) {
+        platform::throwIfStopped(stop);
+        annotations.push_back(annotationDefinitionsParser(in, basePath, stop));
+    }
     return annotations;
 }
 
-std::vector<SomeFlipbook> parseAnimationDefinitions(TokenParser& in, const std::string& basePath)
+std::vector<SomeFlipbook> parseAnimationDefinitions(TokenParser& in, const std::string& basePath,
+                                                    const std::stop_token& stop)
 {
     std::vector<SomeFlipbook> flipbooks;
     TraceAnnotation trace;
-    while (in.optionally([&] { trace = traceAnnotationParser(in, basePath, false); }))
+    while (in.optionally([&] { trace = traceAnnotationParser(in, basePath, false, stop); }))
         flipbooks.push_back(toFlipbookTraceAnnotation(std::exchange(trace, {})));
     return flipbooks;
 }
@@ -76,20 +93,21 @@ std::vector<T> orReported(std::expected<std::vector<T>, std::string> result, std
 
 std::vector<RenderedAnnotation> readAnnotationDefinitions(std::string_view text,
                                                           const RenderingParameters& parameters,
-                                                          RenderLog& log)
+                                                          RenderLog& log,
+                                                          const std::stop_token& stop)
 {
     TokenParser in = annotationTokenParser(text);
-    return orReported(in.result(parseAnnotationDefinitions(in, parameters.basePath)), "annotations",
-                      log);
+    return orReported(in.result(parseAnnotationDefinitions(in, parameters.basePath, stop)),
+                      "annotations", log);
 }
 
 std::vector<SomeFlipbook> readAnimationDefinitions(std::string_view text,
                                                    const RenderingParameters& parameters,
-                                                   RenderLog& log)
+                                                   RenderLog& log, const std::stop_token& stop)
 {
     TokenParser in = annotationTokenParser(text);
-    return orReported(in.result(parseAnimationDefinitions(in, parameters.basePath)), "animation",
-                      log);
+    return orReported(in.result(parseAnimationDefinitions(in, parameters.basePath, stop)),
+                      "animation", log);
 }
 
 } // namespace velmira::annotation_language

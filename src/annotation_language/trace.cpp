@@ -50,7 +50,8 @@ AnimatedCar animatedCarField(TokenParser& in)
     return {frameOf(annotationNumber(in)), frameOf(annotationNumber(in)), carInBraces(in, 0).car};
 }
 
-std::expected<std::vector<TraceRow>, std::string> readTraceFile(const std::string& path)
+std::expected<std::vector<TraceRow>, std::string> readTraceFile(const std::string& path,
+                                                                const std::stop_token& stop)
 {
     // Some twenty times the longest file that the converter can write.
     constexpr std::size_t mostBytes = std::size_t{64} << 20;
@@ -60,7 +61,7 @@ std::expected<std::vector<TraceRow>, std::string> readTraceFile(const std::strin
         const std::string bytes = platform::readFile(path, mostBytes + 1);
         if (bytes.size() > mostBytes)
             return std::unexpected(path + ": too large for a lap trace (over 64 MiB)");
-        return readTraceRows(bytes, path);
+        return readTraceRows(bytes, path, stop);
     } catch (const std::runtime_error& error) {
         return std::unexpected(error.what());
     }
@@ -87,7 +88,7 @@ StillCar overlayCarParser(TokenParser& in, std::optional<double> fixedTime)
 }
 
 TraceAnnotation traceAnnotationParser(TokenParser& in, const std::string& basePath,
-                                      bool sampleAnimatedCar)
+                                      bool sampleAnimatedCar, const std::stop_token& stop)
 {
     in.symbol("Trace");
     auto [file, colour, isLineVisible, stillCars, animatedCar] =
@@ -96,7 +97,7 @@ TraceAnnotation traceAnnotationParser(TokenParser& in, const std::string& basePa
     if (in.failed())
         return {};
 
-    const auto rows = readTraceFile(platform::joinPath(basePath, file));
+    const auto rows = readTraceFile(platform::joinPath(basePath, file), stop);
     if (!rows) {
         in.fail(rows.error());
         return {};

@@ -10,8 +10,9 @@ namespace velmira::annotation_language {
 drawing::StillCar overlayCarParser(TokenParser& in, std::optional<double> fixedTime);
 
 /// Also reads the lap-trace file that the definition names, and fails if that cannot be done.
-/// The flag is handed to makeTraceAnnotation.
+/// The flag is handed to makeTraceAnnotation. The file may be long, so its reading asks the token.
 drawing::TraceAnnotation traceAnnotationParser(TokenParser& in, const std::string& basePath,
-                                               bool sampleAnimatedCar);
+                                               bool sampleAnimatedCar,
+                                               const std::stop_token& stop = {});
 
 } // namespace velmira::annotation_language

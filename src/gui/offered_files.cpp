@@ -55,7 +55,7 @@ OfferedFiles::~OfferedFiles()
         platform::removeDirectory(folder_);
 }
 
-const std::string& OfferedFiles::folder()
+const std::string& OfferedFiles::makeFolder()
 {
     if (folder_.empty())
         folder_ = platform::createNumberedDirectory(platform::joinPath(directory_, "window-"), 1);

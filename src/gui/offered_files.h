@@ -19,8 +19,8 @@ public:
     /// Withdraws every address, and removes the folder with all that is in it.
     ~OfferedFiles();
 
-    /// Makes the folder the first time; throws if it cannot.
-    const std::string& folder();
+    /// Makes the folder unless it is there, and gives its path. Throws if it cannot.
+    const std::string& makeFolder();
 
     /// A new address for a file of the folder.
     std::string offer(Publication file);

@@ -17,6 +17,9 @@
 #include <boost/beast/websocket.hpp>
 #include <fmt/core.h>
 
+#include <future>
+#include <list>
+#include <set>
 #include <thread>
 
 // All coroutines run on the server's one thread. One that throws ends only its own connection.
@@ -236,16 +239,52 @@ public:
 
     void hangUp()
     {
-        context_.stop();
-        if (thread_.joinable())
-            thread_.join();
-        // The server's thread is over, so its connections are for this one to close.
+        if (!thread_.joinable())
+            return;
+        // Transfers cut short let go of their files, which Windows would not remove while they are
+        // open. Whatever still has not ended after a second is left as it is.
+        asio::post(context_, [this] { closeEverything(); });
+        if (served_.wait_for(1s) != std::future_status::ready)
+            context_.stop();
+        thread_.join();
+        // The server's thread is over, so what is left is for this one to close.
         for (const auto& [connection, thread] : windows_)
             connection->close();
     }
 
 private:
     using SharedConnection = std::shared_ptr<SocketConnection>;
+
+    /// Keeps a connection's stream where closeEverything() finds it, for as long as it is in use.
+    class Tracked {
+    public:
+        Tracked(std::set<beast::tcp_stream*>& streams, beast::tcp_stream& stream)
+            : streams_(streams),
+              stream_(&stream)
+        {
+            streams_.insert(stream_);
+        }
+        Tracked(const Tracked&) = delete;
+        Tracked& operator=(const Tracked&) = delete;
+        ~Tracked() { streams_.erase(stream_); }
+
+    private:
+        std::set<beast::tcp_stream*>& streams_;
+        beast::tcp_stream* stream_;
+    };
+
+    /// Makes every connection end, so that the server's thread runs out of work.
+    void closeEverything()
+    {
+        isHangingUp_ = true;
+        error_code ignored;
+        for (tcp::acceptor& acceptor : acceptors_)
+            acceptor.close(ignored);
+        for (beast::tcp_stream* stream : streams_)
+            stream->close();
+        for (const auto& [connection, thread] : windows_)
+            connection->close();
+    }
 
     void listen(const asio::ip::address& address)
     {
@@ -254,7 +293,9 @@ private:
             listenOn(context_, {address, static_cast<asio::ip::port_type>(site_.port)}, error);
         // A machine may lack IPv6. But with the port taken there, "localhost" is someone else.
         if (!error)
-            asio::co_spawn(context_, acceptConnections(std::move(acceptor)), asio::detached);
+            asio::co_spawn(context_,
+                           acceptConnections(acceptors_.emplace_back(std::move(acceptor))),
+                           asio::detached);
         else if (address.is_v4() || error == asio::error::address_in_use)
             throw std::runtime_error(
                 fmt::format("cannot listen on port {}: {}", site_.port, error.message()));
@@ -264,6 +305,7 @@ private:
     {
         while (!context_.stopped())
             logFailureOf([&] { context_.run(); });
+        isServed_.set_value();
     }
 
     void logFailureOf(const std::function<void()>& action) const
@@ -275,10 +317,10 @@ private:
         }
     }
 
-    Task acceptConnections(tcp::acceptor acceptor)
+    Task acceptConnections(tcp::acceptor& acceptor)
     {
         asio::steady_timer pause(context_);
-        while (true) {
+        while (acceptor.is_open()) {
             error_code error;
             tcp::socket socket =
                 co_await acceptor.async_accept(asio::redirect_error(use_awaitable, error));
@@ -293,8 +335,11 @@ private:
 
     Task answerRequests(tcp::socket socket)
     {
+        if (isHangingUp_)
+            co_return;
         socket.set_option(tcp::no_delay(true));
         beast::tcp_stream stream(std::move(socket));
+        const Tracked tracked(streams_, stream);
         beast::flat_buffer buffer;
         while (const std::optional<HttpRequest> request = co_await readRequest(stream, buffer)) {
             const bool wantsWindow = beast::websocket::is_upgrade(*request);
@@ -313,6 +358,8 @@ private:
     {
         const auto connection = std::make_shared<SocketConnection>(std::move(socket));
         co_await connection->accept(request);
+        if (isHangingUp_)
+            co_return;
         windows_.emplace(connection, [this, connection] { runWindow(connection); });
         try {
             co_await connection->readUntilClosed();
@@ -340,8 +387,16 @@ private:
     const Setup setup_;
     const Log log_;
     Publications publications_;
+    std::set<beast::tcp_stream*> streams_; // of the connections that are not windows
     asio::io_context context_;
-    std::map<SharedConnection, std::jthread> windows_; // for the server's thread alone
+    std::list<tcp::acceptor> acceptors_;
+
+    // For the server's thread alone:
+    std::map<SharedConnection, std::jthread> windows_;
+    bool isHangingUp_ = false;
+
+    std::promise<void> isServed_;
+    std::future<void> served_ = isServed_.get_future();
     std::jthread thread_;
 };
 

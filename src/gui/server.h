@@ -21,8 +21,8 @@ public:
     Server& operator=(const Server&) = delete;
     ~Server();
 
-    /// Ends every connection at once, and with them all that the windows' threads send: they may
-    /// still be at work, but no page hears of it.
+    /// Ends every connection at once, downloads under way included, and with them all that the
+    /// windows' threads send: they may still be at work, but no page hears of it.
     void hangUp();
 
 private:

@@ -4,6 +4,7 @@
 #include "picture/painter.h"
 #include "picture/png_encoder.h"
 #include "platform/files.h"
+#include "platform/stop.h"
 
 #include <fmt/core.h>
 
@@ -31,24 +32,29 @@ void requireAtMost(int longestSide, std::string_view unit, const Framing& framin
                         framing.width, framing.height, unit, longestSide));
 }
 
-void writeSvg(const std::string& path, double width, const Picture& picture)
+void writeSvg(const std::string& path, double width, const Picture& picture,
+              const std::stop_token& stop)
 {
-    Framing framing = exactFraming(extentOf(picture), width);
+    Framing framing = exactFraming(extentOf(picture, stop), width);
     framing.height = std::max(framing.height, 1.0);
     requireAtMost(4'000'000, "points", framing); // well within cairo's fixed-point range
-    platform::writeFile(path, Canvas::paintSvg(framing.width, framing.height, [&](Canvas& canvas) {
-                            Painter().paint(picture, framing.toImage, canvas);
-                        }));
+    const std::string document =
+        Canvas::paintSvg(framing.width, framing.height, [&](Canvas& canvas) {
+            Painter(stop).paint(picture, framing.toImage, canvas);
+        });
+    platform::throwIfStopped(stop);
+    platform::writeFile(path, document);
 }
 
 } // namespace
 
-void writeImage(const std::string& path, double width, const Picture& picture)
+void writeImage(const std::string& path, double width, const Picture& picture,
+                const std::stop_token& stop)
 {
     if (path.ends_with(".png"))
-        PngSeries(extentOf(picture), width).write(path, picture);
+        PngSeries(extentOf(picture, stop), width, stop).write(path, picture);
     else if (path.ends_with(".svg"))
-        writeSvg(path, width, picture);
+        writeSvg(path, width, picture, stop);
     else
         throw std::invalid_argument(path + ": no image format has this ending");
 }
@@ -63,9 +69,10 @@ Framing pngFraming(const Box& extent, double width)
 }
 
 struct PngSeries::State {
-    explicit State(const Framing& itsFraming)
+    State(const Framing& itsFraming, const std::stop_token& stop)
         : framing(itsFraming),
-          encoder(static_cast<int>(framing.width), static_cast<int>(framing.height))
+          encoder(static_cast<int>(framing.width), static_cast<int>(framing.height), stop),
+          painter(stop)
     {}
 
     Framing framing;
@@ -75,8 +82,8 @@ struct PngSeries::State {
     std::string lastFile;
 };
 
-PngSeries::PngSeries(const Box& extent, double width)
-    : state_(std::make_unique<State>(pngFraming(extent, width)))
+PngSeries::PngSeries(const Box& extent, double width, const std::stop_token& stop)
+    : state_(std::make_unique<State>(pngFraming(extent, width), stop))
 {}
 
 PngSeries::~PngSeries() = default;

@@ -7,12 +7,16 @@
 #include "picture/picture.h"
 
 #include <memory>
+#include <stop_token>
 #include <string>
 
 namespace velmira::picture {
 
-/// The ending of the path, ".png" or ".svg", chooses the format.
-void writeImage(const std::string& path, double width, const Picture& picture);
+/// The ending of the path, ".png" or ".svg", chooses the format. Asked to stop, it throws and
+/// leaves the path as it was; but cairo writes an SVG document in one piece, which cannot be cut
+/// short.
+void writeImage(const std::string& path, double width, const Picture& picture,
+                const std::stop_token& stop = {});
 
 /// Where an extent lies in its image.
 struct Framing {
@@ -28,7 +32,8 @@ Framing pngFraming(const Box& extent, double width);
 /// little ink costs little, and one that repeats the one before costs only its writing.
 class PngSeries {
 public:
-    PngSeries(const Box& extent, double width);
+    /// Asks the token as it paints and encodes.
+    PngSeries(const Box& extent, double width, const std::stop_token& stop = {});
     PngSeries(const PngSeries&) = delete;
     PngSeries& operator=(const PngSeries&) = delete;
     ~PngSeries();

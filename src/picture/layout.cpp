@@ -1,39 +1,51 @@
 #include "picture/layout.h"
 
 #include "picture/tree.h"
+#include "platform/stop.h"
 
 namespace velmira::picture {
 namespace {
 
-double reachOfNode(const Node& node, Vector direction);
+/// How far a tree reaches in a direction. A large one can take long to walk, so it asks the token
+/// at every part.
+class Reach {
+public:
+    explicit Reach(std::stop_token stop) : stop_(std::move(stop)) {}
 
-double reachOfWrapped(const Wrapped& wrapped, Vector direction)
-{
-    if (const auto* extent = std::get_if<Extent>(&wrapped.effect)) {
-        const auto [low, high] = extent->box;
-        return dot({direction.x < 0 ? low.x : high.x, direction.y < 0 ? low.y : high.y}, direction);
+    double ofNode(const Node& node, Vector direction) const
+    {
+        return std::visit(
+            Overloaded{[&](const Path& path) { return reachOf(path, direction); },
+                       [&](const Text&) { return dot({}, direction); },
+                       [&](const Wrapped& wrapped) { return ofWrapped(wrapped, direction); },
+                       [&](const Overlay& parts) {
+                           double reach = -infinity;
+                           for (const Picture& part : parts) {
+                               platform::throwIfStopped(stop_);
+                               reach = further(reach, ofNode(*part.node(), direction));
+                           }
+                           return reach;
+                       }},
+            node.kind);
     }
-    if (const auto* transform = std::get_if<Transform>(&wrapped.effect)) {
-        const Vector inside{dot(transform->xAxis, direction), dot(transform->yAxis, direction)};
-        return reachOfNode(*wrapped.content.node(), inside) + dot(transform->origin, direction);
-    }
-    return reachOfNode(*wrapped.content.node(), direction);
-}
 
-double reachOfNode(const Node& node, Vector direction)
-{
-    return std::visit(
-        Overloaded{[&](const Path& path) { return reachOf(path, direction); },
-                   [&](const Text&) { return dot({}, direction); },
-                   [&](const Wrapped& wrapped) { return reachOfWrapped(wrapped, direction); },
-                   [&](const Overlay& parts) {
-                       double reach = -infinity;
-                       for (const Picture& part : parts)
-                           reach = further(reach, reachOfNode(*part.node(), direction));
-                       return reach;
-                   }},
-        node.kind);
-}
+private:
+    double ofWrapped(const Wrapped& wrapped, Vector direction) const
+    {
+        if (const auto* extent = std::get_if<Extent>(&wrapped.effect)) {
+            const auto [low, high] = extent->box;
+            return dot({direction.x < 0 ? low.x : high.x, direction.y < 0 ? low.y : high.y},
+                       direction);
+        }
+        if (const auto* transform = std::get_if<Transform>(&wrapped.effect)) {
+            const Vector inside{dot(transform->xAxis, direction), dot(transform->yAxis, direction)};
+            return ofNode(*wrapped.content.node(), inside) + dot(transform->origin, direction);
+        }
+        return ofNode(*wrapped.content.node(), direction);
+    }
+
+    std::stop_token stop_;
+};
 
 Picture centredAlong(const Picture& picture, Vector axis)
 {
@@ -48,12 +60,14 @@ std::optional<double> reachOf(const Picture& picture, Vector direction)
 {
     if (picture.isEmpty())
         return std::nullopt;
-    return reachOfNode(*picture.node(), direction);
+    return Reach({}).ofNode(*picture.node(), direction);
 }
 
-Box extentOf(const Picture& picture)
+Box extentOf(const Picture& picture, const std::stop_token& stop)
 {
-    const auto reach = [&](Vector side) { return reachOf(picture, side).value_or(-infinity); };
+    const auto reach = [&](Vector side) {
+        return picture.isEmpty() ? -infinity : Reach(stop).ofNode(*picture.node(), side);
+    };
     return {{-reach(west), -reach(south)}, {reach(east), reach(north)}};
 }
 

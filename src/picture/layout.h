@@ -6,13 +6,15 @@
 #include "picture/picture.h"
 
 #include <optional>
+#include <stop_token>
 
 namespace velmira::picture {
 
 /// The largest product of the direction with a point of the picture; nothing for the empty picture.
 std::optional<double> reachOf(const Picture& picture, Vector direction);
 
-Box extentOf(const Picture& picture);
+/// Asks the token as it walks the picture, which may be large.
+Box extentOf(const Picture& picture, const std::stop_token& stop = {});
 
 /// An extent without ink, centred on the origin.
 Picture spacer(double width, double height);

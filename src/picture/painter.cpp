@@ -1,6 +1,7 @@
 #include "picture/painter.h"
 
 #include "picture/tree.h"
+#include "platform/stop.h"
 
 #include <ranges>
 
@@ -111,8 +112,10 @@ void Painter::paint(const Picture& picture, const Setting& setting, Canvas& canv
         return;
 
     if (const auto* parts = std::get_if<Overlay>(&node->kind)) {
-        for (const Picture& part : *parts | std::views::reverse)
+        for (const Picture& part : *parts | std::views::reverse) {
+            platform::throwIfStopped(stop_);
             paint(part, setting, canvas);
+        }
     } else if (const auto* wrapped = std::get_if<Wrapped>(&node->kind)) {
         const auto paintContent = [&] {
             paint(wrapped->content, setting.within(wrapped->effect), canvas);
@@ -150,8 +153,10 @@ Box Painter::inkOf(const Picture& picture, const Setting& setting)
 
     if (const auto* parts = std::get_if<Overlay>(&node->kind)) {
         Box ink;
-        for (const Picture& part : *parts)
+        for (const Picture& part : *parts) {
+            platform::throwIfStopped(stop_);
             ink = united(ink, inkOf(part, setting));
+        }
         return ink;
     }
     if (const auto* wrapped = std::get_if<Wrapped>(&node->kind)) {

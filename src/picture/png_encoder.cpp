@@ -1,5 +1,7 @@
 #include "picture/png_encoder.h"
 
+#include "platform/stop.h"
+
 #include <bit>
 
 namespace velmira::picture {
@@ -48,9 +50,10 @@ void filterUp(std::span<const std::uint32_t> row, std::span<const std::uint32_t>
 
 } // namespace
 
-PngEncoder::PngEncoder(int width, int height)
+PngEncoder::PngEncoder(int width, int height, std::stop_token stop)
     : width_(width),
       height_(height),
+      stop_(std::move(stop)),
       denseDeflater_(1),
       sparseDeflater_(1, Matching::RunsOnly)
 {}
@@ -114,6 +117,7 @@ void PngEncoder::addInkRows(const Bitmap& ink)
     filtered.front() = upFilter;
     const std::string_view bytes = filtered;
     for (std::span rest = ink.pixels; !rest.empty(); rest = rest.subspan(width)) {
+        platform::throwIfStopped(stop_);
         std::ranges::transform(rest.first(width), row.begin(), plainRgba);
         filterUp(row, above, &filtered[start]);
         row.swap(above);

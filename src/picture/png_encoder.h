@@ -4,6 +4,7 @@
 #include "compression/deflate.h"
 #include "picture/canvas.h"
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace velmira::picture {
 
 class PngEncoder {
 public:
-    PngEncoder(int width, int height);
+    /// Between two rows it asks the token, since a large image takes long.
+    PngEncoder(int width, int height, std::stop_token stop = {});
 
     /// The file of the image that is transparent but for the bitmap, which must lie within it.
     std::string encode(const Bitmap& ink);
@@ -23,6 +25,7 @@ private:
 
     int width_;
     int height_;
+    std::stop_token stop_;
     compression::Deflater denseDeflater_;
     compression::Deflater sparseDeflater_;
     std::vector<std::string> blankSections_; // 1, 2, 4, ... blank rows, deflated when first needed

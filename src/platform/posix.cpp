@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <span>
+#include <thread>
 
 namespace velmira::platform {
 namespace {
@@ -172,46 +174,63 @@ bool EndRequest::isInterrupt() const
     return kind == SIGINT || kind == SIGQUIT;
 }
 
+/// A thread that waits for the first of the signals, which every thread holds back from the start.
 struct EndRequests::Watch {
+    Watch()
+    {
+        const sigset_t signals = setOf(endSignals);
+        pthread_sigmask(SIG_BLOCK, &signals, &heldBefore);
+        thread = std::thread([this] { awaitTheFirst(); });
+    }
+
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    ~Watch()
+    {
+        // A signal of our own wakes the thread, unless one has come already and it has ended.
+        isEnding = true;
+        if (kind.load() == noRequest)
+            pthread_kill(thread.native_handle(), endSignals.front());
+        thread.join();
+        // One that has come meanwhile now ends the program, as it would have done without us.
+        pthread_sigmask(SIG_SETMASK, &heldBefore, nullptr);
+    }
+
+    void awaitTheFirst()
+    {
+        const sigset_t signals = setOf(endSignals);
+        int received = 0;
+        sigwait(&signals, &received);
+        if (isEnding)
+            return;
+        kind = received;
+        stop.request_stop();
+        kind.notify_all();
+    }
+
+    static constexpr int noRequest = 0; // no signal has the number 0
+
     sigset_t heldBefore{};
+    std::atomic<bool> isEnding = false;
+    std::atomic<int> kind = noRequest;
+    std::stop_source stop;
+    std::thread thread; // last, so that it starts once the rest is ready
 };
 
-EndRequests::EndRequests() : watch_(std::make_unique<Watch>())
-{
-    const sigset_t signals = setOf(endSignals);
-    pthread_sigmask(SIG_BLOCK, &signals, &watch_->heldBefore);
-}
+EndRequests::EndRequests() : watch_(std::make_unique<Watch>()) {}
 
-EndRequests::~EndRequests()
+EndRequests::~EndRequests() = default;
+
+std::stop_token EndRequests::stopToken() const
 {
-    // One that has come meanwhile now ends the program, as it would have done without us.
-    pthread_sigmask(SIG_SETMASK, &watch_->heldBefore, nullptr);
+    return watch_->stop.get_token();
 }
 
 EndRequest EndRequests::await()
 {
-    if (!taken_) {
-        const sigset_t signals = setOf(endSignals);
-        int received = 0;
-        sigwait(&signals, &received);
-        taken_ = EndRequest{received};
-    }
-    return *taken_;
-}
-
-std::optional<EndRequest> EndRequests::arrived()
-{
-    sigset_t pending;
-    sigpending(&pending);
-    for (const int signal : endSignals) {
-        if (!taken_ && sigismember(&pending, signal) == 1) {
-            const sigset_t one = setOf(std::array{signal});
-            int received = 0;
-            sigwait(&one, &received);
-            taken_ = EndRequest{received};
-        }
-    }
-    return taken_;
+    watch_->kind.wait(Watch::noRequest);
+    return {watch_->kind.load()};
 }
 
 void EndRequests::endAs(EndRequest request)

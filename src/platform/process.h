@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +43,7 @@ struct EndRequest {
     bool isInterrupt() const;
 };
 
-/// From construction to destruction the requests to end the program wait to be taken: Ctrl+C and
+/// From construction to destruction the requests to end the program are taken instead: Ctrl+C and
 /// Ctrl+Break; SIGTERM, SIGHUP and SIGQUIT; and the console's close, log-off and shut-down, which
 /// Windows gives a few seconds to end in. Make it first thing, before any thread starts.
 class EndRequests {
@@ -53,10 +53,11 @@ public:
     EndRequests& operator=(const EndRequests&) = delete;
     ~EndRequests();
 
-    EndRequest await();
+    /// Asked to stop once the first request has come.
+    std::stop_token stopToken() const;
 
-    /// The request that has come, if any. Never waits.
-    std::optional<EndRequest> arrived();
+    /// Waits for the first request.
+    EndRequest await();
 
     /// Ends the process as the request would have ended it, uncaught.
     [[noreturn]] static void endAs(EndRequest request);
@@ -64,7 +65,6 @@ public:
 private:
     struct Watch;
     std::unique_ptr<Watch> watch_;
-    std::optional<EndRequest> taken_; // on POSIX, where taking one makes it go
 };
 
 /// Makes a socket that is yet to be bound able to take the port that a finished run has just left,

@@ -78,26 +78,33 @@ std::chrono::nanoseconds durationOf(FILETIME time)
 
 // The console and the window procedure call into here on threads of their own, and have no object
 // to hand over; so the request that came first is kept here, for the whole process.
-constexpr DWORD noRequest = ~DWORD{0}; // CTRL_C_EVENT is 0
-std::atomic<DWORD> firstRequest = noRequest;
+struct FirstRequest {
+    static constexpr DWORD none = ~DWORD{0}; // CTRL_C_EVENT is 0
 
-HANDLE requestEvent()
+    std::atomic<DWORD> kind = none;
+    std::stop_source stop;
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+};
+
+FirstRequest& firstRequest()
 {
-    static const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    return event;
+    static FirstRequest request;
+    return request;
 }
 
 void request(DWORD kind)
 {
-    DWORD none = noRequest;
-    firstRequest.compare_exchange_strong(none, kind);
-    SetEvent(requestEvent());
+    FirstRequest& first = firstRequest();
+    DWORD none = FirstRequest::none;
+    if (first.kind.compare_exchange_strong(none, kind)) {
+        first.stop.request_stop();
+        SetEvent(first.event);
+    }
 }
 
-std::optional<EndRequest> requested()
+bool hasRequest()
 {
-    const DWORD kind = firstRequest.load();
-    return kind == noRequest ? std::nullopt : std::optional(EndRequest{static_cast<int>(kind)});
+    return firstRequest().kind.load() != FirstRequest::none;
 }
 
 /// Once this returns, Windows ends the process; so the program must do so first.
@@ -271,26 +278,19 @@ bool EndRequest::isInterrupt() const
     return kind == CTRL_C_EVENT || kind == CTRL_BREAK_EVENT;
 }
 
-/// A hidden window, and the thread that answers its messages.
+/// A hidden window, and the thread that answers its messages. Without it the program hears of the
+/// console's events alone, and says so.
 struct EndRequests::Watch {
     Watch()
     {
         std::latch isListening(1);
         thread = std::thread([&] {
             threadId = GetCurrentThreadId();
-            const wchar_t* const className = L"velmira-session-end";
-            WNDCLASSW windowClass{};
-            windowClass.lpfnWndProc = onSessionMessage;
-            windowClass.hInstance = GetModuleHandleW(nullptr);
-            windowClass.lpszClassName = className;
-            RegisterClassW(&windowClass);
-            // Not a message-only window: those hear of no session's end.
-            CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, nullptr, nullptr,
-                            windowClass.hInstance, nullptr);
             MSG message{};
             PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE); // makes the thread's queue
+            const bool hasWindow = createSessionWindow();
             isListening.count_down();
-            while (GetMessageW(&message, nullptr, 0, 0) > 0)
+            while (hasWindow && GetMessageW(&message, nullptr, 0, 0) > 0)
                 DispatchMessageW(&message);
         });
         isListening.wait();
@@ -302,10 +302,30 @@ struct EndRequests::Watch {
     ~Watch()
     {
         PostThreadMessageW(threadId, WM_QUIT, 0, 0);
-        if (requested())
+        if (hasRequest())
             thread.detach(); // it may be waiting for the end, which comes soon
         else
             thread.join();
+    }
+
+    static bool createSessionWindow()
+    {
+        const wchar_t* const className = L"velmira-session-end";
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = onSessionMessage;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = className;
+        // Not a message-only window: those hear of no session's end.
+        if (RegisterClassW(&windowClass) != 0
+            && CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, nullptr, nullptr,
+                               windowClass.hInstance, nullptr)
+                   != nullptr)
+            return true;
+        const std::string reason = lastError().message();
+        print(Stream::Error, fileName(executablePath())
+                                 + ": cannot create the window that hears of log-off and shut-down,"
+                                 + " which will leave files behind: " + reason + '\n');
+        return false;
     }
 
     std::thread thread;
@@ -322,15 +342,15 @@ EndRequests::~EndRequests()
     SetConsoleCtrlHandler(onConsoleEvent, FALSE);
 }
 
-EndRequest EndRequests::await()
+std::stop_token EndRequests::stopToken() const
 {
-    WaitForSingleObject(requestEvent(), INFINITE);
-    return *requested();
+    return firstRequest().stop.get_token();
 }
 
-std::optional<EndRequest> EndRequests::arrived()
+EndRequest EndRequests::await()
 {
-    return requested();
+    WaitForSingleObject(firstRequest().event, INFINITE);
+    return {static_cast<int>(firstRequest().kind.load())};
 }
 
 void EndRequests::endAs(EndRequest /*request*/)

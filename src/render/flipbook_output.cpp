@@ -4,6 +4,7 @@
 #include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/stop.h"
 #include "render/map_picture.h"
 #include "render/zip_archive.h"
 
@@ -14,13 +15,13 @@ namespace {
 
 using platform::joinPath;
 
-/// Removes the frames directory, unless the run gets as far as its archive.
-class FramesDirectory {
+/// A directory that goes with all in it, unless the run gets as far as keeping it.
+class DraftDirectory {
 public:
-    explicit FramesDirectory(std::string path) : path_(std::move(path)) {}
-    FramesDirectory(const FramesDirectory&) = delete;
-    FramesDirectory& operator=(const FramesDirectory&) = delete;
-    ~FramesDirectory()
+    explicit DraftDirectory(std::string path) : path_(std::move(path)) {}
+    DraftDirectory(const DraftDirectory&) = delete;
+    DraftDirectory& operator=(const DraftDirectory&) = delete;
+    ~DraftDirectory()
     {
         if (!isKept_)
             platform::removeDirectory(path_);
@@ -54,24 +55,23 @@ FlipbookFiles renderFlipbook(const picture::Picture& map, const std::string& tra
         throw std::runtime_error(fmt::format(
             "The flipbook would have {} frames; its archive can hold {} beside the backdrop.",
             frames.count, mostZipEntries - 1));
-    picture::PngSeries images(extentOf(map), outputWidth(parameters));
+    picture::PngSeries images(extentOf(map, stop), outputWidth(parameters), stop);
 
+    // The frames go straight into the archive: a folder of many files would cost every step after
+    // it, removing them included. So the frames directory holds only the backdrop.
     const std::string prefix = fmt::format("flipbook-{}-", platform::safeNamePart(trackName));
-    FramesDirectory directory(
+    DraftDirectory directory(
         platform::createNumberedDirectory(joinPath(parameters.outputDirectory, prefix), number));
     const std::string backdropName = "backdrop.png";
     FlipbookFiles files{joinPath(directory.path(), backdropName),
                         freeArchivePath(parameters.outputDirectory, number)};
 
-    // Each frame goes straight into the archive: a folder of many files would cost every step
-    // after it, removing them included.
     ZipWriter archive(files.archive);
     const auto entryName = [&](std::string_view name) {
         return fmt::format("{}/{}", platform::baseName(files.archive), name);
     };
     for (std::size_t index = 0; index < frames.count; ++index) {
-        if (stop.stop_requested())
-            throw Stopped();
+        platform::throwIfStopped(stop);
         archive.add(entryName(fmt::format("{:05}.png", index)), images.encode(frames.frame(index)));
     }
     const std::string& backdrop =

@@ -31,11 +31,12 @@ std::string_view imageName(OutputType type)
 }
 
 /// Gives the path of the image.
-std::string renderSingleImage(const Picture& map, const RenderingParameters& parameters)
+std::string renderSingleImage(const Picture& map, const RenderingParameters& parameters,
+                              const std::stop_token& stop)
 {
     std::string path =
         platform::joinPath(parameters.outputDirectory, imageName(parameters.outputType));
-    writeImage(path, outputWidth(parameters), map);
+    writeImage(path, outputWidth(parameters), map, stop);
     return path;
 }
 
@@ -72,7 +73,7 @@ PostRenderInfo renderTrackMap(const NamedTrack& track, const RenderingParameters
 
     PostRenderInfo info{trackHorizon(raw), track.name, track.bytes};
     if (parameters.flipbookDefinitions.empty()) {
-        info.postRenderImagePath = renderSingleImage(map, parameters);
+        info.postRenderImagePath = renderSingleImage(map, parameters, stop);
         log +=
             fmt::format("Rendering time (core + output writing): {:.0f}ms.\r\n", 1000 * seconds());
     } else {

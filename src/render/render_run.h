@@ -16,7 +16,8 @@ namespace velmira::render {
 /// The result, or a message for the user.
 using RenderOutcome = std::expected<drawing::PostRenderInfo, std::string>;
 
-/// A request to stop ends a flipbook between two frames, with an error.
+/// Asked to stop, a render throws platform::Stopped within moments, and leaves no file of its own;
+/// only cairo's writing of an SVG document runs to its end first.
 RenderOutcome renderFromTrackFile(const std::string& path,
                                   const drawing::RenderingParameters& parameters,
                                   drawing::RenderingState& state, drawing::RenderLog& log,

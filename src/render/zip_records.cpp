@@ -8,9 +8,6 @@ namespace {
 using Word = std::uint16_t;
 using DoubleWord = std::uint32_t;
 
-constexpr std::string_view endSignature = "PK\5\6";
-constexpr std::size_t endRecordSize = 22;
-
 std::string littleEndian(std::unsigned_integral auto... fields)
 {
     std::string bytes;
@@ -20,15 +17,6 @@ std::string littleEndian(std::unsigned_integral auto... fields)
     };
     (append(fields), ...);
     return bytes;
-}
-
-template <class Field>
-Field fieldAt(std::string_view bytes, std::size_t offset)
-{
-    DoubleWord value = 0;
-    for (std::size_t i = 0; i < sizeof(Field); ++i)
-        value |= DoubleWord{static_cast<unsigned char>(bytes.at(offset + i))} << (8 * i);
-    return static_cast<Field>(value);
 }
 
 /// The MS-DOS time in the low word and the date in the high one.
@@ -76,25 +64,9 @@ std::string endRecord(const Directory& directory)
 {
     constexpr Word disk = 0;
     constexpr Word commentLength = 0;
-    return std::string(endSignature)
+    return "PK\5\6"
            + littleEndian(disk, disk, directory.entryCount, directory.entryCount, directory.size,
                           directory.offset, commentLength);
-}
-
-std::optional<Directory> findDirectory(std::string_view archive)
-{
-    if (archive.size() < endRecordSize)
-        return std::nullopt;
-    const std::size_t end = archive.rfind(endSignature, archive.size() - endRecordSize);
-    if (end == std::string_view::npos)
-        return std::nullopt;
-
-    const Directory directory{fieldAt<Word>(archive, end + 10),
-                              fieldAt<DoubleWord>(archive, end + 12),
-                              fieldAt<DoubleWord>(archive, end + 16)};
-    if (std::uint64_t{directory.offset} + directory.size != end)
-        return std::nullopt;
-    return directory;
 }
 
 } // namespace velmira::render::zip

@@ -3,9 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace velmira::render::zip {
 
@@ -28,8 +26,5 @@ struct Directory {
 std::string localHeader(const Entry& entry);
 std::string centralHeader(const Entry& entry);
 std::string endRecord(const Directory& directory);
-
-/// Reads the end record of a whole archive; nothing if the bytes are no archive.
-std::optional<Directory> findDirectory(std::string_view archive);
 
 } // namespace velmira::render::zip

@@ -3,6 +3,7 @@
 #include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/stop.h"
 #include "traceconv/dump_file.h"
 
 #include <fmt/core.h>
@@ -16,11 +17,9 @@ std::string traceLine(const GameState& state)
     return fmt::format("{}\t{}\t{}\t{}\t{}\t{}\r\n", x, y, z, rotXZ, rotYZ, rotXY);
 }
 
-void convertFile(const std::string& path, const std::function<bool()>& isStopped)
+void convertFile(const std::string& path, const std::stop_token& stop)
 {
-    constexpr std::size_t linesBetweenQuestions = 4096;
-    if (isStopped())
-        throw Stopped();
+    platform::throwIfStopped(stop);
     const std::string outputPath = platform::replaceExtension(path, ".dat");
     if (platform::isSameFile(path, outputPath))
         throw std::runtime_error(
@@ -28,13 +27,11 @@ void convertFile(const std::string& path, const std::function<bool()>& isStopped
 
     const std::vector<GameState> states = readStates(path);
     platform::OutputFile output(outputPath);
-    for (std::size_t line = 0; line < states.size(); ++line) {
-        if (line % linesBetweenQuestions == 0 && isStopped())
-            throw Stopped();
-        output.write(traceLine(states[line]));
+    for (const GameState& state : states) {
+        platform::throwIfStopped(stop);
+        output.write(traceLine(state));
     }
-    if (isStopped())
-        throw Stopped();
+    platform::throwIfStopped(stop);
     output.commit();
 }
 

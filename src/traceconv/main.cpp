@@ -2,6 +2,7 @@
 
 #include "platform/directories.h"
 #include "platform/process.h"
+#include "platform/stop.h"
 #include "traceconv/converter.h"
 
 #include <stdexcept>
@@ -17,13 +18,13 @@ void say(const std::string& line)
 }
 
 // Neither message counts as a failure: scripts rely on the status 0 that follows them.
-void convertAll(const std::vector<std::string>& paths, const std::function<bool()>& isStopped)
+void convertAll(const std::vector<std::string>& paths, const std::stop_token& stop)
 {
     if (paths.empty())
         say("Please specify at least one file.");
     for (const std::string& path : paths) {
         if (platform::isFile(path))
-            traceconv::convertFile(path, isStopped);
+            traceconv::convertFile(path, stop);
         else
             say(path + " does not exist.");
     }
@@ -36,11 +37,11 @@ int main(int argc, char** argv)
     platform::EndRequests endRequests;
     const auto [programName, arguments] = platform::startProcess(argc, argv);
     try {
-        convertAll(arguments, [&] { return endRequests.arrived().has_value(); });
+        convertAll(arguments, endRequests.stopToken());
         return 0;
-    } catch (const traceconv::Stopped&) {
+    } catch (const platform::Stopped&) {
         // The draft of the file in hand is gone now, and the files before it are complete.
-        platform::EndRequests::endAs(*endRequests.arrived());
+        platform::EndRequests::endAs(endRequests.await());
     } catch (const std::exception& error) {
         platform::print(platform::Stream::Error, programName + ": " + error.what() + "\r\n");
         return 1;

@@ -64,18 +64,18 @@ Outcome drawAndPublish(const RunContext& context, DrawRequest request)
     if (const std::optional<std::string> fault = faultOfInput(path))
         return std::unexpected(*fault);
 
-    RenderLog runLog;
-    parameters.annotations =
-        readAnnotationDefinitions(inputTextReader(context.annotationBox), parameters, runLog);
-    parameters.flipbookDefinitions =
-        readAnimationDefinitions(inputTextReader(context.flipbookBox), parameters, runLog);
-    if (!parameters.flipbookDefinitions.empty())
-        announceFlipbook(context.goButton.window());
-
     Window& window = context.goButton.window();
-    parameters.outputDirectory = window.offeredFiles().folder();
-    const render::RenderOutcome info =
-        rendererFor(path)(path, parameters, state, runLog, window.pageGone());
+    const std::stop_token pageGone = window.pageGone();
+    RenderLog runLog;
+    parameters.annotations = readAnnotationDefinitions(inputTextReader(context.annotationBox),
+                                                       parameters, runLog, pageGone);
+    parameters.flipbookDefinitions = readAnimationDefinitions(inputTextReader(context.flipbookBox),
+                                                              parameters, runLog, pageGone);
+    if (!parameters.flipbookDefinitions.empty())
+        announceFlipbook(window);
+
+    parameters.outputDirectory = window.offeredFiles().makeFolder();
+    const render::RenderOutcome info = rendererFor(path)(path, parameters, state, runLog, pageGone);
     if (!info)
         return std::unexpected(info.error());
     publishRenderResults(context.view, *info, parameters);

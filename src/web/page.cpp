@@ -28,7 +28,7 @@ Behaviour<RenderingParameters> renderingParametersBehaviour(const Inputs& inputs
 void showFolderFault(const RunContext& run)
 {
     try {
-        run.goButton.window().offeredFiles().folder();
+        run.goButton.window().offeredFiles().makeFolder();
     } catch (const std::exception& error) {
         run.log.append(drawing::logFromText(error.what()));
         run.log.refresh({});

@@ -19,7 +19,7 @@ struct Readers : testing::Test {
     std::string outcome(auto reader, const std::string& text) const
     {
         drawing::RenderLog log;
-        const std::size_t count = reader(text, parameters, log).size();
+        const std::size_t count = reader(text, parameters, log, {}).size();
         EXPECT_TRUE(log.empty() || count == 0);
         return log.empty() ? std::to_string(count) : log;
     }

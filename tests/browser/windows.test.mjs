@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { copyFileSync, cpSync, linkSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { get } from "node:http";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { User, exampleTrack, launchBrowser, project, scratchFolder, startProgram } from "./harness.mjs";
@@ -111,6 +112,7 @@ describe(`the ${bits}-bit Windows programs`, () => {
       const lap = Array.from({ length: 65535 }, (_, index) => rows[index % rows.length]);
       writeFileSync(join(folder, "примеры/longest.dat"), lap.join(""));
       writeFileSync(join(folder, "примеры/forty-thousand.dat"), lap.slice(0, 40000).join(""));
+      writeFileSync(join(folder, "примеры/six-thousand.dat"), lap.slice(0, 6000).join(""));
       writeFileSync(join(folder, "примеры/short.dat"), lap.slice(0, 30).join(""));
       leftEarlier = runDirectories();
       program = await startProgram([wine, join(folder, "velmira-web.exe"), "-d", windowsFolder]);
@@ -234,13 +236,52 @@ describe(`the ${bits}-bit Windows programs`, () => {
         assert.deepEqual(await user.pixel(150, 890), [255, 0, 0, 255], "the caption");
       });
 
-    it("clean up at Ctrl+C", async () => {
-      assert.deepEqual(user.problems, []);
+    /** Starts to download the link's file, and reads no more than its first piece for now. */
+    async function startSlowDownload(page, selector, attribute) {
+      const address = new URL(await page.getAttribute(selector, attribute), page.url());
+      return new Promise((resolve, reject) => {
+        get(address, (response) => {
+          let received = 0;
+          const closed = new Promise((done) => response.on("close", done));
+          response.on("error", () => {}); // the end cut short, which is looked at below
+          response.on("data", (piece) => (received += piece.length));
+          response.once("data", () => {
+            response.pause();
+            const length = Number(response.headers["content-length"]);
+            resolve({ length, async finish() {
+              response.resume();
+              await closed;
+              return { received, complete: response.complete };
+            } });
+          });
+        }).on("error", reject);
+      });
+    }
+
+    it("clean up at Ctrl+C, even with downloads under way", async () => {
+      // Each is more than the sockets between can hold.
+      await choose({ format: "SVG", annotations: fortyThousandCars });
+      assert.match(await user.draw(), /^Rendering time/);
+      const other = await User.arrive(browser, program.url);
+      await other.paste("#base-path-input", `${windowsFolder}\\примеры`);
+      await other.page.fill("#trk-input", "LAKESIDE.TRK");
+      await other.page.fill("#flipbook-input", 'Trace :"six-thousand.dat" ~0 0.05 {Car "{{GAMETIME}}"}');
+      assert.match(await other.draw(), /^Flipbook rendering complete/);
+      const downloads = [
+        await startSlowDownload(user.page, "#track-map", "src"),
+        await startSlowDownload(other.page, "#save-flipbook", "href"),
+      ];
+      assert.deepEqual([...user.problems, ...other.problems], []);
       assert.notEqual(runDirectories(), leftEarlier);
+
       const { status, output } = await program.interrupt();
       assert.equal(status, 252);
       assert.match(output, /^Welcome to Velmira 0\.4\.0\.0\.\r\n([^\r\n]*\r\n){6}$/);
       assert.equal(runDirectories(), leftEarlier);
+      for (const download of downloads) {
+        const { received, complete } = await download.finish();
+        assert.ok(!complete && received < download.length, `${received} of ${download.length} bytes`);
+      }
     });
   });
 });

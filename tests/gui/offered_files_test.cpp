@@ -15,7 +15,7 @@ struct Offers : testing::Test {
     support::Scratch scratch;
     Publications publications;
     OfferedFiles files{publications, scratch.path()};
-    std::string folder = files.folder();
+    std::string folder = files.makeFolder();
 
     std::string write(const std::string& name, std::string_view bytes = "bytes") const
     {
@@ -79,8 +79,8 @@ TEST(OfferedFiles, GoWithTheirFolderWhichIsMadeOnlyWhenAskedFor)
     const support::Scratch scratch;
     Publications publications;
     std::optional<OfferedFiles> files(std::in_place, publications, scratch.path());
-    platform::writeFile(files->folder() + "/a", "bytes");
-    const std::string url = files->offer({files->folder() + "/a", "text/plain", "a"});
+    platform::writeFile(files->makeFolder() + "/a", "bytes");
+    const std::string url = files->offer({files->makeFolder() + "/a", "text/plain", "a"});
     {
         const OfferedFiles unasked(publications, scratch.path());
     }
@@ -89,7 +89,7 @@ TEST(OfferedFiles, GoWithTheirFolderWhichIsMadeOnlyWhenAskedFor)
     files.reset();
     EXPECT_EQ(publications.find(url), std::nullopt);
     EXPECT_EQ(support::sortedNames(scratch.path()), Texts{});
-    EXPECT_EQ(support::errorOf([&] { OfferedFiles(publications, scratch / "gone").folder(); }),
+    EXPECT_EQ(support::errorOf([&] { OfferedFiles(publications, scratch / "gone").makeFolder(); }),
               scratch / "gone/window-1: cannot create: No such file or directory");
 }
 

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <filesystem>
 #include <list>
 
 namespace velmira::gui {
@@ -173,6 +174,32 @@ TEST_F(Serving, RunsWindowsSideBySideAndLeavesNoThreadBehind)
     users.clear();
     mayGoOn = true;
     EXPECT_TRUE(eventually([&] { return threadCount() == threads; }));
+}
+
+/// Whether this process holds the file open.
+bool isOpenHere(const std::string& path)
+{
+    for (const std::string& descriptor : sortedNames("/proc/self/fd")) {
+        std::error_code gone;
+        if (std::filesystem::read_symlink("/proc/self/fd/" + descriptor, gone) == path)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(Serving, CutsDownloadsShortWhenItHangsUpAndLetsGoOfTheirFiles)
+{
+    const std::size_t size = std::size_t{64} << 20; // more than the sockets between can hold
+    const std::string path = scratch.write("secret.txt", std::string(size, 'x'));
+    const auto window = openWindow();
+    Client download(port);
+    download.write(
+        fmt::format("GET {} HTTP/1.1\r\nHost: localhost\r\n\r\n", ask(*window, "publish")));
+    ASSERT_TRUE(eventually([&] { return isOpenHere(path); }));
+
+    server.hangUp();
+    EXPECT_FALSE(isOpenHere(path));
+    EXPECT_LT(bodyOf(download.exchange("")).size(), size);
 }
 
 TEST_F(Serving, RefusesPortsThatCannotBeHad)

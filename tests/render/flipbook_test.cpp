@@ -3,10 +3,12 @@
 #include "render/zip_records.h"
 
 #include <fmt/core.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
 namespace velmira::render {
 namespace {
@@ -151,8 +153,7 @@ TEST_F(Flipbook, ThatFailsOrIsStoppedLeavesNothingBehind)
                     testing::EndsWith(": cannot write: File too large"));
     }
     stop.request_stop();
-    EXPECT_EQ(errorOf([&] { render("", definition); }),
-              "The flipbook was stopped: its page is gone.");
+    EXPECT_EQ(errorOf([&] { render("", definition); }), "The work was asked to stop.");
     EXPECT_EQ(scratch.names(), Texts{});
 
     stop = {};
@@ -180,49 +181,72 @@ TEST(ZipRecords, AreLaidOutAsTheFormatSays)
 }
 
 struct Archive : testing::Test {
-    Scratch frames;
     Scratch output;
     std::string path = output / "book.zip";
-
-    std::string pack() const
-    {
-        return errorOf([&] { writeZipArchive(frames.path(), path); });
-    }
 };
 
-TEST_F(Archive, TakesRegularFilesOnlyAndGrows)
+TEST_F(Archive, AppearsWholeOnceFinishedAndIsThenClosedToMore)
 {
-    std::filesystem::create_directory(frames / "folder");
-    pack();
-    EXPECT_EQ(output.names(), Texts{});
-
     const std::string large =
         platform::readFile(examplePath("lap.dat")) + std::string(100'000, 'x');
-    frames.write("a", large);
-    pack();
-    pack();
-    EXPECT_EQ(entriesOf(path), (Texts{"book/a", "book/a"}));
-    EXPECT_EQ(run({"unzip", "-p", path}).output, large + large);
+    output.write("book.zip", "earlier");
+    {
+        ZipWriter unfinished(path);
+        unfinished.add("book/a", large);
+    }
+    EXPECT_EQ(output.names(), Texts{"book.zip"});
+    EXPECT_EQ(output.read("book.zip"), "earlier");
+
+    ZipWriter archive(path);
+    archive.add("book/a", large);
+    archive.add("book/b", "");
+    archive.add("book/a", "again");
+    EXPECT_EQ(output.read("book.zip"), "earlier");
+    archive.finish();
+    EXPECT_EQ(entriesOf(path), (Texts{"book/a", "book/b", "book/a"}));
+    EXPECT_EQ(run({"unzip", "-p", path}).output, large + "again");
+
+    for (const auto& misuse : {std::function([&] { archive.add("book/c", ""); }),
+                               std::function([&] { archive.finish(); })})
+        EXPECT_EQ(errorOf(misuse), path + ": the archive is finished");
+    EXPECT_EQ(entriesOf(path).size(), 3);
 }
 
-TEST_F(Archive, IsAsItWasAfterAnyFailure)
-{
-    frames.write("a", "");
-    const std::string full = zip::endRecord({65535, 0, 0});
-    for (const auto& [bytes, error] :
-         {std::pair{"some other file, long enough"s, ": not a ZIP archive"},
-          {full, ": an archive can hold no more than 65535 files"}}) {
-        output.write("book.zip", bytes);
-        EXPECT_EQ(pack(), path + error);
-        EXPECT_EQ(output.read("book.zip"), bytes);
-    }
+/// Addresses that read as zeros and cost no memory until they are read.
+class ZeroPages {
+public:
+    explicit ZeroPages(std::size_t size)
+        : size_(size),
+          start_(mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0))
+    {}
+    ZeroPages(const ZeroPages&) = delete;
+    ZeroPages& operator=(const ZeroPages&) = delete;
+    ~ZeroPages() { munmap(start_, size_); }
 
-    std::filesystem::remove(path);
-    pack();
-    std::filesystem::resize_file(frames / "a", 1ULL << 32);
-    EXPECT_EQ(pack(), path + ": an archive can hold no more than 4 GiB");
-    EXPECT_EQ(entriesOf(path), Texts{"book/a"});
-    EXPECT_EQ(output.names(), Texts{"book.zip"});
+    std::string_view bytes() const { return {static_cast<const char*>(start_), size_}; }
+
+private:
+    std::size_t size_;
+    void* start_;
+};
+
+TEST_F(Archive, RefusesAFileTooManyOrTooLargeAndKeepsTheRest)
+{
+    ZipWriter archive(path);
+    for (std::size_t entry = 1; entry < mostZipEntries; ++entry)
+        archive.add("book/a", "");
+    const ZeroPages fourGiB(std::size_t{1} << 32);
+    ASSERT_NE(fourGiB.bytes().data(), MAP_FAILED);
+    EXPECT_EQ(errorOf([&] { archive.add("book/large", fourGiB.bytes()); }),
+              path + ": an archive can hold no more than 4 GiB");
+
+    archive.add("book/last", "x");
+    EXPECT_EQ(errorOf([&] { archive.add("book/more", ""); }),
+              path + ": an archive can hold no more than 65535 files");
+    archive.finish();
+    const Texts entries = entriesOf(path);
+    EXPECT_EQ(entries.size(), mostZipEntries);
+    EXPECT_EQ(entries.back(), "book/last");
 }
 
 } // namespace

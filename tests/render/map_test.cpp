@@ -1,4 +1,8 @@
 #include "drawing/tiles/palette.h"
+#include "drawing/traces/trace_annotation.h"
+#include "picture/layout.h"
+#include "picture/painter.h"
+#include "picture/png_encoder.h"
 #include "render/rendering.h"
 #include "render/replay.h"
 #include "support/dumps.h"
@@ -6,6 +10,7 @@
 
 #include <sanitizer/lsan_interface.h>
 
+#include <functional>
 #include <set>
 
 namespace velmira::render {
@@ -139,6 +144,39 @@ TEST_F(Map, SurvivesAnnotationsOfAnySize)
              {"Car @1e999 1", "Car @1 1 ^1e999", "Seg @1 1 ^0 *1e999", "Car @1 1e30"})
             EXPECT_THAT(errorOf([&] { render(text); }), testing::StartsWith("The image ")) << text;
     }
+}
+
+TEST_F(Map, StopsAtEveryLongStepOnceAsked)
+{
+    using namespace annotation_language;
+    const std::string lap = "Trace :\"" + scratch.write("lap", "0 0 0 0 0 0\n") + "\" ~0 1 {Car}";
+    const TraceOverlays cars{{{0, defaultCarAnnotation}, {0, defaultCarAnnotation}}};
+    const Picture picture = drawTraceOverlays(cars);
+    stop.request_stop();
+    const std::stop_token asked = stop.get_token();
+
+    const std::pair<std::string_view, std::function<void()>> steps[] = {
+        {"reading annotations", [&] { readAnnotationDefinitions(lap, parameters, log, asked); }},
+        {"reading a flipbook", [&] { readAnimationDefinitions(lap, parameters, log, asked); }},
+        {"reading a lap", [&] { readTraceRows("0 0 0 0 0 0\n", "lap", asked); }},
+        {"drawing cars", [&] { drawTraceOverlays(cars, asked); }},
+        {"measuring", [&] { extentOf(picture, asked); }},
+        {"finding the ink", [&] { picture::Painter(asked).inkOf(picture, picture::Transform{}); }},
+        {"painting",
+         [&] {
+             picture::Canvas::paintBitmap({{0, 0}, {1, 1}}, [&](picture::Canvas& canvas) {
+                 picture::Painter(asked).paint(picture, picture::Transform{}, canvas);
+             });
+         }},
+        {"encoding", [&] { picture::PngEncoder(1, 1, asked).encode({0, 0, 1, 1, {0}}); }},
+        {"rendering a PNG", [&] { renderTrackMap(track, parameters, state, log, asked); }},
+        {"rendering an SVG", [&] {
+             parameters.outputType = OutputType::SVG;
+             renderTrackMap(track, parameters, state, log, asked);
+         }}};
+    for (const auto& [step, action] : steps)
+        EXPECT_EQ(errorOf(action), "The work was asked to stop.") << step;
+    EXPECT_EQ(scratch.names(), Texts{"lap"});
 }
 
 std::string replayOf(std::size_t length, std::uint16_t lastHeaderWord)

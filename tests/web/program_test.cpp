@@ -201,6 +201,26 @@ TEST_F(LongSession, EndsTheRunAndTheThreadOfAPageThatCloses)
     }
 }
 
+TEST_F(LongSession, EndsTheMapRunOfAPageThatClosesBeforeItsImageIsWritten)
+{
+    const WebProgram program;
+    const RemotePage other(program.port);
+    const std::string folder = program.runDirectory() + "/window-2";
+    const std::string cars = "Trace :\"" + laps.write("cars", repeated("0 0 0 0 0 0\n", 40'000))
+                             + "\" ! ~0 0.05 {Car}\n";
+    const long threads = program.process.statusFigure("Threads");
+    auto page = std::make_unique<RemotePage>(program.port);
+    page->startDrawing({.annotations = repeated(cars, 4)});
+    page.reset();
+    bool sawImage = false;
+    EXPECT_TRUE(eventually([&] {
+        sawImage = sawImage || platform::isFile(folder + "/velmira-map.png");
+        return program.process.statusFigure("Threads") == threads;
+    }));
+    EXPECT_FALSE(sawImage);
+    EXPECT_FALSE(platform::pathExists(folder));
+}
+
 TEST_F(LongSession, AFlipbookThatFillsTheDiskLeavesRoomForTheNextDraw)
 {
     if (run({"unshare", "--mount", "true"}).status != 0)

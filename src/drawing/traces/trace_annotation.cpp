@@ -1,5 +1,7 @@
 #include "drawing/traces/trace_annotation.h"
 
+#include "platform/stop.h"
+
 #include <fmt/core.h>
 
 #include <stdexcept>
@@ -101,17 +103,19 @@ std::string gameTimeText(std::int32_t frame)
     return fmt::format("{}{:02}.{:02}", minutes, seconds % 60, hundredths);
 }
 
-Picture drawTraceAnnotation(const TraceAnnotation& trace)
+Picture drawTraceAnnotation(const TraceAnnotation& trace, const std::stop_token& stop)
 {
-    return over(drawTraceOverlays(trace._traceAnnOverlays), lapLinePicture(trace));
+    return over(drawTraceOverlays(trace._traceAnnOverlays, stop), lapLinePicture(trace));
 }
 
-Picture drawTraceOverlays(const TraceOverlays& overlays)
+Picture drawTraceOverlays(const TraceOverlays& overlays, const std::stop_token& stop)
 {
     std::vector<Picture> cars;
     cars.reserve(overlays._traceOverlayCars.size());
-    for (const StillCar& still : overlays._traceOverlayCars)
+    for (const StillCar& still : overlays._traceOverlayCars) {
+        platform::throwIfStopped(stop);
         cars.push_back(drawCarAnnotation(still.car));
+    }
     return overlay(std::move(cars));
 }
 

@@ -5,6 +5,7 @@
 #include "drawing/traces/trace_file.h"
 
 #include <span>
+#include <stop_token>
 
 namespace velmira::drawing {
 
@@ -70,18 +71,23 @@ CarAnnotation placeCarOnTracePoint(const TracePoint& point, CarAnnotation car);
 double traceSizeScale(const TracePoint& point);
 std::string gameTimeText(std::int32_t frame);
 
-Picture drawTraceAnnotation(const TraceAnnotation& trace);
-Picture drawTraceOverlays(const TraceOverlays& overlays);
+/// A lap may have millions of cars, so drawing them asks the token at every car.
+Picture drawTraceAnnotation(const TraceAnnotation& trace, const std::stop_token& stop = {});
+Picture drawTraceOverlays(const TraceOverlays& overlays, const std::stop_token& stop = {});
 
 template <>
 struct Kind<TraceAnnotation> {
-    static constexpr auto draw = drawTraceAnnotation;
+    static constexpr auto draw = [](const TraceAnnotation& trace) {
+        return drawTraceAnnotation(trace);
+    };
     static constexpr auto colour = traceAnnColour;
 };
 
 template <>
 struct Kind<TraceOverlays> {
-    static constexpr auto draw = drawTraceOverlays;
+    static constexpr auto draw = [](const TraceOverlays& overlays) {
+        return drawTraceOverlays(overlays);
+    };
 };
 
 /// Colours the line, and applies the colour to every car and its caption.

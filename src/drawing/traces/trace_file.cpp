@@ -1,5 +1,7 @@
 #include "drawing/traces/trace_file.h"
 
+#include "platform/stop.h"
+
 namespace velmira::drawing {
 namespace {
 
@@ -63,22 +65,23 @@ std::string withPlainLineEnds(std::string_view bytes)
 
 } // namespace
 
-std::vector<TraceRow> traceFileParser(Input& in)
+std::vector<TraceRow> traceFileParser(Input& in, const std::stop_token& stop)
 {
     std::vector<TraceRow> rows;
     while (!in.failed() && !in.acceptEnd()) {
+        platform::throwIfStopped(stop);
         const auto [position, angles] = traceRecordParser(in);
         rows.push_back({fixedPointTriple(position), angleTriple(angles)});
     }
     return rows;
 }
 
-std::expected<std::vector<TraceRow>, std::string> readTraceRows(std::string_view bytes,
-                                                                const std::string& path)
+std::expected<std::vector<TraceRow>, std::string>
+readTraceRows(std::string_view bytes, const std::string& path, const std::stop_token& stop)
 {
     const std::string text = withPlainLineEnds(bytes);
     Input in(text, path);
-    return in.result(traceFileParser(in));
+    return in.result(traceFileParser(in, stop));
 }
 
 } // namespace velmira::drawing

@@ -41,6 +41,7 @@ void measureFlipbooks();
 void measurePage();
 void measureMemory();
 void measureLongSession();
+void measureClosedMapPages();
 void measureWindowsPrograms();
 
 } // namespace velmira::bench

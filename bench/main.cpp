@@ -101,6 +101,6 @@ int main()
     using namespace velmira::bench;
     for (const auto measure :
          {measureConverter, measureMaps, measureAnnotations, measureFlipbooks, measurePage,
-          measureMemory, measureLongSession, measureWindowsPrograms})
+          measureMemory, measureLongSession, measureClosedMapPages, measureWindowsPrograms})
         measure();
 }

@@ -203,6 +203,96 @@ void measureLongSession()
 
 namespace {
 
+/// The largest map of its kind: four laps of 40,000 rows, with a car at every row.
+struct LargestMap {
+    std::string_view name;
+    std::string format;
+    std::string tileSize;
+    DrawTexts texts;
+
+    std::unique_ptr<RemotePage> startOn(const WebProgram& program) const
+    {
+        auto page = std::make_unique<RemotePage>(program.port);
+        page->chooseFormat(format);
+        page->typeTileSize(tileSize);
+        page->startDrawing(texts);
+        return page;
+    }
+};
+
+std::vector<LargestMap> largestMaps(const Scratch& scratch)
+{
+    const std::string lap = scratch.write("forty", lapOf(40'000));
+    std::string cars;
+    for (int trace = 0; trace < 4; ++trace)
+        cars += "Trace :\"" + lap + "\" ! ~0 0.05 {Car}\n";
+    return {{"SVG at 32 points per tile", "SVG", "32", {.annotations = cars}},
+            {"PNG at 8 pixels per tile", "PNG", "8", {.annotations = cars}}};
+}
+
+void sleepUntil(double wallTimeInMs)
+{
+    std::this_thread::sleep_for(
+        std::chrono::duration<double, std::milli>(std::max(0.0, wallTimeInMs - wallTime())));
+}
+
+} // namespace
+
+void measureClosedMapPages()
+{
+    heading("Pages closed during the largest maps, of 160,000 cars: the wait for their threads");
+    const Scratch scratch;
+    const std::vector<LargestMap> maps = largestMaps(scratch);
+    const WebProgram program;
+    RemotePage idle(program.port);
+    const long threads = program.process.statusFigure("Threads");
+    for (const LargestMap& map : maps) {
+        double whole = wallTime();
+        map.startOn(program)->awaitLog();
+        whole = wallTime() - whole;
+        printQuantity("ms", {fmt::format("{}, drawn whole", map.name), whole});
+        eventually([&] { return program.process.statusFigure("Threads") == threads; });
+
+        for (const double share : {0.1, 0.4, 0.7}) {
+            const double start = wallTime();
+            auto page = map.startOn(program);
+            sleepUntil(start + share * whole);
+            const double closed = wallTime();
+            page.reset();
+            eventually([&] { return program.process.statusFigure("Threads") == threads; });
+            figureAtMost(1000, "ms",
+                         {fmt::format("  closed at {:.0f} % of that", 100 * share),
+                          wallTime() - closed});
+        }
+    }
+
+    heading("Four reloads, 3 s apart, during the largest SVG");
+    const LargestMap& svg = maps.front();
+    double alone = 0;
+    {
+        const WebProgram once;
+        svg.startOn(once)->awaitLog();
+        alone = megabytes(once.process, "VmHWM");
+    }
+    const WebProgram reloaded;
+    RemotePage other(reloaded.port);
+    const long before = reloaded.process.statusFigure("Threads");
+    auto page = svg.startOn(reloaded);
+    for (int reload = 0; reload < 4; ++reload) {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        page = svg.startOn(reloaded);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const double closed = wallTime();
+    page.reset();
+    eventually([&] { return reloaded.process.statusFigure("Threads") == before; });
+    figureAtMost(1000, "ms", {"the last close to the end of every render", wallTime() - closed});
+    ratioAtMost(1.5, "MB", {"peak memory", megabytes(reloaded.process, "VmHWM")},
+                {"peak memory of one render alone", alone});
+}
+
+namespace {
+
 /// The CPU time of a flipbook, as its log tells.
 double flipbookSeconds(RemotePage& page, const std::string& lap)
 {

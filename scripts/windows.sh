@@ -162,7 +162,8 @@ END
 
 # Readies Wine for the 32-bit programs, or with "64" for their twin, installing it where it is
 # missing: exports WINEPREFIX (a prefix of its own under build/windows), WINEARCH, WINELOADER,
-# WINEDEBUG and WINEDLLOVERRIDES, and starts the prefix. The caller stops it: wineserver --kill.
+# WINEDEBUG and WINEDLLOVERRIDES, gives it a display of its own unless there is one, and starts the
+# prefix. The caller stops them with stop_wine.
 prepare_wine() {
     if [[ ${1:-32} == 32 ]]; then
         export WINEPREFIX=$windows/wine32 WINEARCH=win32 WINELOADER=/usr/lib/wine/wine
@@ -182,5 +183,18 @@ wine   command wine
 END
     fi
     export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+    # Without a display Wine makes no windows, and a program then hears of no end of session.
+    if [[ -z ${DISPLAY:-} ]]; then
+        require <<<'xvfb command Xvfb'
+        coproc display { exec Xvfb -displayfd 1 -nolisten tcp 2>/dev/null; }
+        local number
+        read -r number <&"${display[0]}"
+        export DISPLAY=:$number
+    fi
     "$WINELOADER" wineboot --init &>/dev/null
+}
+
+stop_wine() {
+    wineserver --kill &>/dev/null || true
+    [[ -z ${display_PID:-} ]] || kill "$display_PID" 2>/dev/null || true
 }

@@ -77,6 +77,8 @@ public:
     {
         closing_.request_stop();
         inbox_.close();
+        error_code ignored;
+        socket_.next_layer().cancel(ignored); // closing alone leaves Wine's sends waiting
         beast::close_socket(socket_.next_layer());
     }
 
@@ -280,8 +282,10 @@ private:
         error_code ignored;
         for (tcp::acceptor& acceptor : acceptors_)
             acceptor.close(ignored);
-        for (beast::tcp_stream* stream : streams_)
+        for (beast::tcp_stream* stream : streams_) {
+            stream->cancel(); // closing alone leaves Wine's sends waiting for a reader
             stream->close();
+        }
         for (const auto& [connection, thread] : windows_)
             connection->close();
     }
@@ -326,7 +330,7 @@ private:
                 co_await acceptor.async_accept(asio::redirect_error(use_awaitable, error));
             if (!error) {
                 asio::co_spawn(context_, answerRequests(std::move(socket)), asio::detached);
-            } else { // most likely out of descriptors, until some connection ends
+            } else if (acceptor.is_open()) { // most likely out of descriptors, until some ends
                 pause.expires_after(100ms);
                 co_await pause.async_wait(use_awaitable);
             }

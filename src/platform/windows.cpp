@@ -321,10 +321,12 @@ struct EndRequests::Watch {
                                windowClass.hInstance, nullptr)
                    != nullptr)
             return true;
-        const std::string reason = lastError().message();
-        print(Stream::Error, fileName(executablePath())
+        // Wine without a display gives no reason.
+        const std::error_code error = lastError();
+        print(Stream::Error, std::string(fileName(executablePath()))
                                  + ": cannot create the window that hears of log-off and shut-down,"
-                                 + " which will leave files behind: " + reason + '\n');
+                                 + " which will leave files behind"
+                                 + (error ? ": " + error.message() : "") + '\n');
         return false;
     }
 

@@ -46,10 +46,13 @@ export async function startProgram([command, ...words], options = {}) {
   }
   return {
     url: `http://localhost:${port}/`,
-    async interrupt() {
-      child.kill("SIGINT");
+    async ended() {
       const [status] = await exit;
       return { status, output };
+    },
+    interrupt() {
+      child.kill("SIGINT");
+      return this.ended();
     },
   };
 }

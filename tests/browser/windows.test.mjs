@@ -89,6 +89,18 @@ describe(`the ${bits}-bit Windows programs`, () => {
     assert.deepEqual(readFileSync(join(folder, "SELF.DAT")), dump);
   });
 
+  it("say in one line when they cannot hear of the session's end, and run on", () => {
+    writeFileSync(join(folder, "alone.bin"), dumpOf([[1, 2, 3, 4, 5, 6]]));
+    const { DISPLAY, ...withoutDisplay } = process.env; // where Wine makes no windows
+    const { status, stdout, stderr } =
+      spawnSync(wine, ["velmira-traceconv.exe", "alone.bin"], { cwd: folder, encoding: "utf8", env: withoutDisplay });
+    assert.deepEqual({ status, stdout, stderr }, {
+      status: 0, stdout: "", stderr: "velmira-traceconv.exe: cannot create the window that hears of log-off and "
+        + "shut-down, which will leave files behind\r\n",
+    });
+    assert.equal(readFileSync(join(folder, "alone.dat"), "latin1"), "1\t2\t3\t4\t5\t6\r\n");
+  });
+
   it("convert the largest dump exactly", () => {
     const poses = Array.from({ length: 65535 }, (_, index) => [
       Math.imul(index, 2654435761) >>> 0, index, 4294967295 - index,
@@ -258,30 +270,53 @@ describe(`the ${bits}-bit Windows programs`, () => {
       });
     }
 
+    /** A page of the program's own that makes a flipbook, and starts to download its archive. */
+    async function flipbookDownload(url) {
+      const own = await User.arrive(browser, url);
+      await own.paste("#base-path-input", `${windowsFolder}\\примеры`);
+      await own.page.fill("#trk-input", "LAKESIDE.TRK");
+      await own.page.fill("#flipbook-input", 'Trace :"six-thousand.dat" ~0 0.05 {Car "{{GAMETIME}}"}');
+      assert.match(await own.draw(), /^Flipbook rendering complete/);
+      assert.deepEqual(own.problems, []);
+      return startSlowDownload(own.page, "#save-flipbook", "href");
+    }
+
+    async function assertCutShort(downloads) {
+      for (const download of downloads) {
+        const { received, complete } = await download.finish();
+        assert.ok(!complete && received < download.length, `${received} of ${download.length} bytes`);
+      }
+    }
+
     it("clean up at Ctrl+C, even with downloads under way", async () => {
       // Each is more than the sockets between can hold.
+      await user.paste("#base-path-input", `${windowsFolder}\\примеры`);
       await choose({ format: "SVG", annotations: fortyThousandCars });
       assert.match(await user.draw(), /^Rendering time/);
-      const other = await User.arrive(browser, program.url);
-      await other.paste("#base-path-input", `${windowsFolder}\\примеры`);
-      await other.page.fill("#trk-input", "LAKESIDE.TRK");
-      await other.page.fill("#flipbook-input", 'Trace :"six-thousand.dat" ~0 0.05 {Car "{{GAMETIME}}"}');
-      assert.match(await other.draw(), /^Flipbook rendering complete/);
       const downloads = [
         await startSlowDownload(user.page, "#track-map", "src"),
-        await startSlowDownload(other.page, "#save-flipbook", "href"),
+        await flipbookDownload(program.url),
       ];
-      assert.deepEqual([...user.problems, ...other.problems], []);
+      assert.deepEqual(user.problems, []);
       assert.notEqual(runDirectories(), leftEarlier);
 
       const { status, output } = await program.interrupt();
       assert.equal(status, 252);
       assert.match(output, /^Welcome to Velmira 0\.4\.0\.0\.\r\n([^\r\n]*\r\n){6}$/);
       assert.equal(runDirectories(), leftEarlier);
-      for (const download of downloads) {
-        const { received, complete } = await download.finish();
-        assert.ok(!complete && received < download.length, `${received} of ${download.length} bytes`);
-      }
+      await assertCutShort(downloads);
+    });
+
+    it("clean up when the session ends, even with a download under way", async () => {
+      const ending = await startProgram([wine, join(folder, "velmira-web.exe"), "-d", windowsFolder]);
+      const downloads = [await flipbookDownload(ending.url)];
+      assert.notEqual(runDirectories(), leftEarlier);
+
+      execFileSync(wine, ["wineboot", "--end-session"]);
+      const { status } = await ending.ended();
+      assert.equal(status, 0xc000013a & 0xff, "STATUS_CONTROL_C_EXIT, as Wine passes it on");
+      assert.equal(runDirectories(), leftEarlier);
+      await assertCutShort(downloads);
     });
   });
 });

@@ -41,6 +41,12 @@ void RemotePage::typeTileSize(const std::string& text)
     client_.send("event " + elementWith("class", "bounded-input-value") + " value\n" + text);
 }
 
+void RemotePage::chooseFormat(std::string_view format)
+{
+    client_.send("event " + elementWith("id", "output-format-select") + " selectedIndex\n"
+                 + (format == "SVG" ? "1" : "0"));
+}
+
 void RemotePage::startDrawing(const DrawTexts& texts)
 {
     client_.send("event " + elementWith("class", "go-button") + " click\n");

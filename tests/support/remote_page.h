@@ -37,6 +37,9 @@ public:
 
     void typeTileSize(const std::string& text);
 
+    /// "PNG" or "SVG".
+    void chooseFormat(std::string_view format);
+
     /// Clicks, and answers for the three texts. The run must get as far as asking for them.
     void startDrawing(const DrawTexts& texts);
 

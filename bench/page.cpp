@@ -260,9 +260,9 @@ void measureClosedMapPages()
             const double closed = wallTime();
             page.reset();
             eventually([&] { return program.process.statusFigure("Threads") == threads; });
-            figureAtMost(1000, "ms",
-                         {fmt::format("  closed at {:.0f} % of that", 100 * share),
-                          wallTime() - closed});
+            figureAtMost(
+                1000, "ms",
+                {fmt::format("  closed at {:.0f} % of that", 100 * share), wallTime() - closed});
         }
     }
 

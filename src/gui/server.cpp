@@ -21,6 +21,7 @@
 #include <list>
 #include <set>
 #include <thread>
+#include <tuple>
 
 // All coroutines run on the server's one thread. One that throws ends only its own connection.
 
@@ -78,7 +79,7 @@ public:
         closing_.request_stop();
         inbox_.close();
         error_code ignored;
-        socket_.next_layer().cancel(ignored); // closing alone leaves Wine's sends waiting
+        std::ignore = socket_.next_layer().cancel(ignored); // closing alone leaves Wine's sends
         beast::close_socket(socket_.next_layer());
     }
 
@@ -237,7 +238,14 @@ public:
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
 
-    ~Running() { hangUp(); }
+    ~Running()
+    {
+        try {
+            hangUp();
+        } catch (const std::exception& error) {
+            log_(error.what());
+        }
+    }
 
     void hangUp()
     {
@@ -281,7 +289,7 @@ private:
         isHangingUp_ = true;
         error_code ignored;
         for (tcp::acceptor& acceptor : acceptors_)
-            acceptor.close(ignored);
+            std::ignore = acceptor.close(ignored);
         for (beast::tcp_stream* stream : streams_) {
             stream->cancel(); // closing alone leaves Wine's sends waiting for a reader
             stream->close();

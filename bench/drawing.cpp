@@ -29,7 +29,7 @@ PostRenderInfo renderExample(const RenderingParameters& parameters)
 auto definitions(auto reader, const std::string& text)
 {
     RenderLog log;
-    auto result = reader(text, {}, log);
+    auto result = reader(text, {}, log, {});
     if (!log.empty())
         throw std::runtime_error(log);
     return result;

@@ -67,6 +67,16 @@ struct Canvas::Cairo {
         check(cairo_surface_status(surface));
     }
 
+    /// A document surface writes out all that has been painted on it, even when it is destroyed
+    /// unfinished. Cleared, it drops that first, so that a painting cut short ends at once.
+    void discard() const
+    {
+        cairo_t* const clearing = cairo_create(surface);
+        cairo_set_operator(clearing, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(clearing);
+        cairo_destroy(clearing);
+    }
+
     cairo_surface_t* surface;
     cairo_t* context;
 };
@@ -104,7 +114,12 @@ std::string Canvas::paintSvg(double width, double height, const Painting& painti
     Cairo cairo(cairo_svg_surface_create_for_stream(appendTo, &document, width, height));
     cairo_svg_surface_set_document_unit(cairo.surface, CAIRO_SVG_UNIT_PT);
     Canvas canvas(cairo, {{}, {width, height}}, false);
-    painting(canvas);
+    try {
+        painting(canvas);
+    } catch (...) {
+        cairo.discard();
+        throw;
+    }
     cairo.finish();
     return document;
 }

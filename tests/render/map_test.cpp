@@ -168,6 +168,12 @@ TEST_F(Map, StopsAtEveryLongStepOnceAsked)
                  picture::Painter(asked).paint(picture, picture::Transform{}, canvas);
              });
          }},
+        {"painting an SVG",
+         [&] {
+             picture::Canvas::paintSvg(1, 1, [&](picture::Canvas& canvas) {
+                 picture::Painter(asked).paint(picture, picture::Transform{}, canvas);
+             });
+         }},
         {"encoding", [&] { picture::PngEncoder(1, 1, asked).encode({0, 0, 1, 1, {0}}); }},
         {"rendering a PNG", [&] { renderTrackMap(track, parameters, state, log, asked); }},
         {"rendering an SVG", [&] {

@@ -99,8 +99,9 @@ std::string movingCarOn(const std::string& path)
 int main()
 {
     using namespace velmira::bench;
+    // The largest maps come last: they take gigabytes, which the machine is slow to get back.
     for (const auto measure :
          {measureConverter, measureMaps, measureAnnotations, measureFlipbooks, measurePage,
-          measureMemory, measureLongSession, measureClosedMapPages, measureWindowsPrograms})
+          measureMemory, measureLongSession, measureWindowsPrograms, measureClosedMapPages})
         measure();
 }

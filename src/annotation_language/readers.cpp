@@ -30,6 +30,7 @@ RenderedAnnotation drawn(const Definition& definition, const std::stop_token& /*
     return toAnnotation(definition);
 }
 
+/// A lap may have millions of cars, so only its drawing asks the token.
 RenderedAnnotation drawn(const TraceAnnotation& trace, const std::stop_token& stop)
 {
     return {drawTraceAnnotation(trace, stop)};

@@ -179,6 +179,18 @@ TEST_F(LongSession, APageWhoseWindowCannotMakeItsFolderSaysWhy)
     EXPECT_THAT(page.draw({}), HasSubstr("Rendering time"));
 }
 
+/// Waits until the program is back to so many threads, and tells whether the file appeared
+/// meanwhile.
+bool appearsBeforeThreadsEnd(const WebProgram& program, long threads, const std::string& file)
+{
+    bool appeared = false;
+    EXPECT_TRUE(eventually([&] {
+        appeared = appeared || platform::isFile(file);
+        return program.process.statusFigure("Threads") == threads;
+    }));
+    return appeared;
+}
+
 TEST_F(LongSession, EndsTheRunAndTheThreadOfAPageThatCloses)
 {
     const WebProgram program;
@@ -191,12 +203,7 @@ TEST_F(LongSession, EndsTheRunAndTheThreadOfAPageThatCloses)
         const std::string folder = runDirectory + "/window-2";
         ASSERT_TRUE(eventually([&] { return draftBytes(folder) > 10'000; }));
         page.reset();
-        bool sawArchive = false;
-        EXPECT_TRUE(eventually([&] {
-            sawArchive = sawArchive || platform::isFile(folder + "/flipbook-1.zip");
-            return program.process.statusFigure("Threads") == threads;
-        }));
-        EXPECT_FALSE(sawArchive);
+        EXPECT_FALSE(appearsBeforeThreadsEnd(program, threads, folder + "/flipbook-1.zip"));
         EXPECT_EQ(sortedNames(runDirectory), Texts{"window-1"});
     }
 }
@@ -212,12 +219,7 @@ TEST_F(LongSession, EndsTheMapRunOfAPageThatClosesBeforeItsImageIsWritten)
     auto page = std::make_unique<RemotePage>(program.port);
     page->startDrawing({.annotations = repeated(cars, 4)});
     page.reset();
-    bool sawImage = false;
-    EXPECT_TRUE(eventually([&] {
-        sawImage = sawImage || platform::isFile(folder + "/velmira-map.png");
-        return program.process.statusFigure("Threads") == threads;
-    }));
-    EXPECT_FALSE(sawImage);
+    EXPECT_FALSE(appearsBeforeThreadsEnd(program, threads, folder + "/velmira-map.png"));
     EXPECT_FALSE(platform::pathExists(folder));
 }
 

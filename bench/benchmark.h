@@ -41,6 +41,7 @@ void measureFlipbooks();
 void measurePage();
 void measureMemory();
 void measureLongSession();
+void measureSvgBesidePng();
 void measureClosedMapPages();
 void measureWindowsPrograms();
 

@@ -22,7 +22,8 @@ PostRenderInfo renderExample(const RenderingParameters& parameters)
 {
     RenderingState state;
     RenderLog log;
-    return render::renderFromTrackFile(support::examplePath("LAKESIDE.TRK"), parameters, state, log)
+    return render::renderFromTrackFile(support::examplePath("LAKESIDE.TRK"), parameters, state, log,
+                                       {})
         .value();
 }
 
@@ -43,7 +44,7 @@ Work readingAndPainting(const std::string& text)
         for (const RenderedAnnotation& annotation : definitions(readAnnotationDefinitions, text))
             pictures.push_back(annotation.renderedPicture);
         const Picture all = overlay(std::move(pictures));
-        support::painted(all, united(extentOf(all), labelledMap), 1024);
+        support::painted(all, united(extentOf(all, {}), labelledMap), 1024);
     };
 }
 

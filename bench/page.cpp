@@ -64,7 +64,8 @@ void measurePage()
 
         drawing::RenderLog log;
         const double renderStart = cpuTime();
-        render::renderFromTrackFile(examplePath("LAKESIDE.TRK"), parameters, state, log).value();
+        render::renderFromTrackFile(examplePath("LAKESIDE.TRK"), parameters, state, log, {})
+            .value();
         bare += cpuTime() - renderStart;
     }
     const double served = cpuTimeOf(program.process) - start;
@@ -230,6 +231,31 @@ std::vector<LargestMap> largestMaps(const Scratch& scratch)
             {"PNG at 8 pixels per tile", "PNG", "8", {.annotations = cars}}};
 }
 
+/// A draw in a program of its own, so that its peak memory is its own.
+struct LoneDraw {
+    double milliseconds = 0; // of CPU time, as the log gives it
+    double peakMegabytes = 0;
+    double fileKilobytes = 0;
+};
+
+LoneDraw drawAlone(std::string_view format, const std::string& tileSize, const DrawTexts& texts)
+{
+    const WebProgram program;
+    RemotePage page(program.port);
+    page.chooseFormat(format);
+    page.typeTileSize(tileSize);
+    const std::string log = page.draw(texts);
+    const std::string before = "Rendering time (core + output writing): ";
+    const std::size_t start = log.find(before);
+    if (start == std::string::npos || log.contains("Error"))
+        throw std::runtime_error(log);
+    const std::string image =
+        program.runDirectory()
+        + (format == "SVG" ? "/window-1/velmira-map.svg" : "/window-1/velmira-map.png");
+    return {std::stod(log.substr(start + before.size())), megabytes(program.process, "VmHWM"),
+            static_cast<double>(fs::file_size(image)) / 1000};
+}
+
 void sleepUntil(double wallTimeInMs)
 {
     std::this_thread::sleep_for(
@@ -237,6 +263,37 @@ void sleepUntil(double wallTimeInMs)
 }
 
 } // namespace
+
+void measureSvgBesidePng()
+{
+    heading("SVGs beside their PNGs, each drawn alone (CPU time that the log gives)");
+    const Scratch scratch;
+    const LargestMap& cars = largestMaps(scratch).front();
+    const std::string captioned = "Trace :\"" + scratch.write("twenty", lapOf(20'000))
+                                  + R"(" ! ~0 0.05 {Car "{{GAMETIME}}"})";
+    const auto compare = [](std::string_view name, const LoneDraw& svg, const LoneDraw& png) {
+        fmt::print("  {}\n", name);
+        printQuantity("ms", {"    the SVG's time", svg.milliseconds});
+        printQuantity("ms", {"    the PNG's time", png.milliseconds});
+        printQuantity("MB", {"    the SVG's peak memory", svg.peakMegabytes});
+        printQuantity("MB", {"    the PNG's peak memory", png.peakMegabytes});
+        printQuantity("kB", {"    the SVG's file", svg.fileKilobytes});
+    };
+    compare("the example map, at 32 per tile", drawAlone("SVG", "32", {}),
+            drawAlone("PNG", "32", {}));
+    compare("20,000 captioned cars, at 8 per tile",
+            drawAlone("SVG", "8", {.annotations = captioned}),
+            drawAlone("PNG", "8", {.annotations = captioned}));
+
+    const LoneDraw svg = drawAlone("SVG", "32", cars.texts);
+    const LoneDraw png = drawAlone("PNG", "8", cars.texts);
+    fmt::print("  160,000 cars, the SVG at 32 points and the PNG at 8 pixels per tile\n");
+    ratioAtMost(1, "ms", {"    the SVG's time", svg.milliseconds},
+                {"    the PNG's time", png.milliseconds});
+    ratioAtMost(1.2, "MB", {"    the SVG's peak memory", svg.peakMegabytes},
+                {"    the PNG's peak memory", png.peakMegabytes});
+    printQuantity("kB", {"    the SVG's file", svg.fileKilobytes});
+}
 
 void measureClosedMapPages()
 {

@@ -24,18 +24,6 @@ void definitionSeparator(TokenParser& in)
         in.fail();
 }
 
-template <class Definition>
-RenderedAnnotation drawn(const Definition& definition, const std::stop_token& /*stop*/)
-{
-    return toAnnotation(definition);
-}
-
-/// A lap may have millions of cars, so only its drawing asks the token.
-RenderedAnnotation drawn(const TraceAnnotation& trace, const std::stop_token& stop)
-{
-    return {drawTraceAnnotation(trace, stop)};
-}
-
 RenderedAnnotation annotationDefinitionsParser(TokenParser& in, const std::string& basePath,
                                                const std::stop_token& stop)
 {
@@ -43,7 +31,7 @@ RenderedAnnotation annotationDefinitionsParser(TokenParser& in, const std::strin
     const auto reads = [&](auto parser) {
         return in.attempt([&] {
             if (const auto definition = parser(in); !in.failed())
-                annotation = drawn(definition, stop);
+                annotation = toAnnotation(definition, stop);
         });
     };
     const auto trace = [&](TokenParser& text) {

@@ -11,12 +11,12 @@ namespace velmira::annotation_language {
 
 std::vector<drawing::RenderedAnnotation>
 readAnnotationDefinitions(std::string_view text, const drawing::RenderingParameters& parameters,
-                          drawing::RenderLog& log, const std::stop_token& stop = {});
+                          drawing::RenderLog& log, const std::stop_token& stop);
 
 /// Reads Trace definitions from the very first character on, and ends without complaint at anything
 /// that does not begin with "T". Saved texts rely on that.
 std::vector<drawing::SomeFlipbook>
 readAnimationDefinitions(std::string_view text, const drawing::RenderingParameters& parameters,
-                         drawing::RenderLog& log, const std::stop_token& stop = {});
+                         drawing::RenderLog& log, const std::stop_token& stop);
 
 } // namespace velmira::annotation_language

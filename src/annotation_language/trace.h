@@ -12,7 +12,6 @@ drawing::StillCar overlayCarParser(TokenParser& in, std::optional<double> fixedT
 /// Also reads the lap-trace file that the definition names, and fails if that cannot be done.
 /// The flag is handed to makeTraceAnnotation. The file may be long, so its reading asks the token.
 drawing::TraceAnnotation traceAnnotationParser(TokenParser& in, const std::string& basePath,
-                                               bool sampleAnimatedCar,
-                                               const std::stop_token& stop = {});
+                                               bool sampleAnimatedCar, const std::stop_token& stop);
 
 } // namespace velmira::annotation_language

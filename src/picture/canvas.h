@@ -3,12 +3,13 @@
 
 #include "picture/outline.h"
 #include "picture/style.h"
+#include "picture/typeface.h"
 
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <span>
-#include <string>
+#include <optional>
+#include <stop_token>
+#include <vector>
 
 namespace velmira::picture {
 
@@ -17,10 +18,47 @@ struct Stroke {
     double width = 0;
     LineCap cap = LineCap::Butt;
     LineJoin join = LineJoin::Mitre;
+
+    bool operator==(const Stroke&) const = default;
 };
 
 /// How many line widths the point of a mitred join may be long.
 inline constexpr double mitreLimit = 10;
+
+class Canvas {
+public:
+    Canvas(const Box& area, bool hasPixels) : area_(area), hasPixels_(hasPixels) {}
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    virtual ~Canvas() = default;
+
+    /// Whether shapes may be fitted to its pixels.
+    bool hasPixels() const { return hasPixels_; }
+
+    /// What can be seen of it, in its own coordinates.
+    const Box& area() const { return area_; }
+
+    /// Fills the outline, then strokes it.
+    virtual void shape(const Outline& outline, const std::optional<Fill>& fill,
+                       const std::optional<Stroke>& stroke) = 0;
+
+    /// Fills the letters of the line, each taken to the canvas by the transformation. Unless a
+    /// canvas knows better, they are filled as one outline.
+    virtual void text(const TextLine& line, const Transform& toCanvas, const Fill& fill,
+                      const std::stop_token& stop)
+    {
+        shape(line.outline(toCanvas, stop), fill, std::nullopt);
+    }
+
+    /// What is painted meanwhile shows at the opacity as a whole, and inside the clip only if
+    /// there is one.
+    virtual void layer(const Outline* clip, double opacity,
+                       const std::function<void()>& painting) = 0;
+
+private:
+    Box area_;
+    bool hasPixels_;
+};
 
 /// A rectangle of pixels within an image, row by row: 0xAARRGGBB, premultiplied by alpha.
 struct Bitmap {
@@ -31,35 +69,8 @@ struct Bitmap {
     std::vector<std::uint32_t> pixels;
 };
 
-class Canvas {
-public:
-    using Painting = std::function<void(Canvas&)>;
-
-    /// Paints the pixels that the box touches, and no others. They begin transparent.
-    static Bitmap paintBitmap(const Box& area, const Painting& painting);
-
-    /// Gives the document; its size is in points.
-    static std::string paintSvg(double width, double height, const Painting& painting);
-
-    bool hasPixels() const { return hasPixels_; }
-    const Box& area() const { return area_; }
-
-    void fill(const Outline& outline, const Fill& fill);
-    void stroke(const Outline& outline, const Stroke& stroke);
-
-    /// What is painted meanwhile shows inside the outline only, and at the opacity as a whole.
-    void layer(const Outline& clip, double opacity, const std::function<void()>& painting);
-
-private:
-    struct Cairo;
-
-    Canvas(Cairo& cairo, const Box& area, bool hasPixels);
-    void trace(const Outline& outline);
-
-    Cairo& cairo_;
-    Box area_;
-    bool hasPixels_;
-};
+/// Paints the pixels that the box touches, and no others. They begin transparent.
+Bitmap paintBitmap(const Box& area, const std::function<void(Canvas&)>& painting);
 
 /// The smallest box of whole pixels around a box.
 Box wholePixelsAround(const Box& box);

@@ -3,6 +3,7 @@
 #include "picture/layout.h"
 #include "picture/painter.h"
 #include "picture/png_encoder.h"
+#include "picture/svg_document.h"
 #include "platform/files.h"
 #include "platform/stop.h"
 
@@ -37,13 +38,12 @@ void writeSvg(const std::string& path, double width, const Picture& picture,
 {
     Framing framing = exactFraming(extentOf(picture, stop), width);
     framing.height = std::max(framing.height, 1.0);
-    requireAtMost(4'000'000, "points", framing); // well within cairo's fixed-point range
-    const std::string document =
-        Canvas::paintSvg(framing.width, framing.height, [&](Canvas& canvas) {
-            Painter(stop).paint(picture, framing.toImage, canvas);
-        });
-    platform::throwIfStopped(stop);
-    platform::writeFile(path, document);
+    requireAtMost(4'000'000, "points", framing); // so that thousandths of a point stay exact
+    platform::OutputFile file(path);
+    SvgDocument document(file, framing.width, framing.height);
+    Painter(stop).paint(picture, framing.toImage, document);
+    document.finish();
+    file.commit();
 }
 
 } // namespace
@@ -94,7 +94,7 @@ const std::string& PngSeries::encode(const Picture& picture)
     if (picture != lastPicture) {
         const Box image{{}, {framing.width, framing.height}};
         const Box ink = intersected(painter.inkOf(picture, framing.toImage), image);
-        lastFile = encoder.encode(Canvas::paintBitmap(
+        lastFile = encoder.encode(paintBitmap(
             ink, [&](Canvas& canvas) { painter.paint(picture, framing.toImage, canvas); }));
         lastPicture = picture;
     }

@@ -13,10 +13,9 @@
 namespace velmira::picture {
 
 /// The ending of the path, ".png" or ".svg", chooses the format. Asked to stop, it throws and
-/// leaves the path as it was; but cairo writes an SVG document in one piece, which cannot be cut
-/// short.
+/// leaves the path as it was.
 void writeImage(const std::string& path, double width, const Picture& picture,
-                const std::stop_token& stop = {});
+                const std::stop_token& stop);
 
 /// Where an extent lies in its image.
 struct Framing {
@@ -33,7 +32,7 @@ Framing pngFraming(const Box& extent, double width);
 class PngSeries {
 public:
     /// Asks the token as it paints and encodes.
-    PngSeries(const Box& extent, double width, const std::stop_token& stop = {});
+    PngSeries(const Box& extent, double width, const std::stop_token& stop);
     PngSeries(const PngSeries&) = delete;
     PngSeries& operator=(const PngSeries&) = delete;
     ~PngSeries();

@@ -14,7 +14,7 @@ namespace velmira::picture {
 std::optional<double> reachOf(const Picture& picture, Vector direction);
 
 /// Asks the token as it walks the picture, which may be large.
-Box extentOf(const Picture& picture, const std::stop_token& stop = {});
+Box extentOf(const Picture& picture, const std::stop_token& stop);
 
 /// An extent without ink, centred on the origin.
 Picture spacer(double width, double height);

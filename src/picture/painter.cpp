@@ -51,14 +51,19 @@ struct Painter::Setting {
         return inner;
     }
 
+    Point placed(Point point) const
+    {
+        point = toImage(point);
+        if (grid)
+            point = {fitted(point.x, grid->origin.x, grid->xAxis.x),
+                     fitted(point.y, grid->origin.y, grid->yAxis.y)};
+        return point;
+    }
+
     Outline placed(Outline outline) const
     {
-        for (Point& point : outline.points) {
-            point = toImage(point);
-            if (grid)
-                point = {fitted(point.x, grid->origin.x, grid->xAxis.x),
-                         fitted(point.y, grid->origin.y, grid->yAxis.y)};
-        }
+        for (Point& point : outline.points)
+            point = placed(point);
         return outline;
     }
 
@@ -75,7 +80,9 @@ struct Painter::Setting {
 
 /// A shape or a text, ready to be painted.
 struct Painter::Mark {
-    Outline outline;
+    Outline outline;              // of a shape, placed
+    std::optional<TextLine> text; // or of a text, before it is placed
+    Box bounds;                   // of what is placed
     std::optional<Fill> fill;
     std::optional<Stroke> stroke;
 
@@ -83,7 +90,7 @@ struct Painter::Mark {
     {
         if (!fill && !stroke)
             return {};
-        return boundsOf(outline).grown(1 + (stroke ? stroke->width * mitreLimit / 2 : 0));
+        return bounds.grown(1 + (stroke ? stroke->width * mitreLimit / 2 : 0));
     }
 };
 
@@ -91,13 +98,18 @@ Painter::Mark Painter::markOf(const Node& leaf, const Setting& setting)
 {
     if (const auto* text = std::get_if<Text>(&leaf.kind)) {
         Typeface& face = setting.style.fontWeight == FontWeight::Bold ? bold_ : normal_;
-        return {setting.placed(face.centredOutline(text->characters)),
-                setting.style.fill.value_or(Fill{black}), std::nullopt};
+        TextLine line = face.centredLine(text->characters, stop_);
+        const Box bounds = line.bounds([&](Point point) { return setting.placed(point); }, stop_);
+        return {
+            {}, std::move(line), bounds, setting.style.fill.value_or(Fill{black}), std::nullopt};
     }
     const Path& path = std::get<Path>(leaf.kind);
     const std::optional<Fill>& fill = setting.style.fill;
     const bool isFilled = path.isClosed && fill && fill->opacity > 0;
-    return {setting.placed(outlineOf(path)), isFilled ? fill : std::nullopt, setting.stroke()};
+    Outline outline = setting.placed(outlineOf(path));
+    const Box bounds = boundsOf(outline);
+    return {std::move(outline), std::nullopt, bounds, isFilled ? fill : std::nullopt,
+            setting.stroke()};
 }
 
 void Painter::paint(const Picture& picture, const Transform& toImage, Canvas& canvas)
@@ -121,22 +133,28 @@ void Painter::paint(const Picture& picture, const Setting& setting, Canvas& canv
             paint(wrapped->content, setting.within(wrapped->effect), canvas);
         };
         if (const auto* clip = std::get_if<Clip>(&wrapped->effect)) {
-            canvas.layer(setting.placed(outlineOf(boxPath(clip->box))), 1, paintContent);
+            const Outline edge = setting.placed(outlineOf(boxPath(clip->box)));
+            canvas.layer(&edge, 1, paintContent);
         } else if (const auto* opacity = std::get_if<Opacity>(&wrapped->effect)) {
-            // A translucent layer costs by its area, so it gets no more than its ink needs.
+            // A translucent layer of pixels costs by its area, so it gets no more than its ink
+            // needs. A document has no pixels to save.
             const Box ink = intersected(inkOf(wrapped->content, setting), canvas.area());
+            const Outline edge = outlineOf(boxPath(wholePixelsAround(ink)));
             if (opacity->value > 0 && !ink.isEmpty())
-                canvas.layer(outlineOf(boxPath(wholePixelsAround(ink))), opacity->value,
-                             paintContent);
+                canvas.layer(canvas.hasPixels() ? &edge : nullptr, opacity->value, paintContent);
         } else {
             paintContent();
         }
     } else if (const Mark mark = markOf(*node, setting);
                !intersected(mark.ink(), canvas.area()).isEmpty()) {
-        if (mark.fill)
-            canvas.fill(mark.outline, *mark.fill);
-        if (mark.stroke)
-            canvas.stroke(mark.outline, *mark.stroke);
+        if (!mark.text)
+            canvas.shape(mark.outline, mark.fill, mark.stroke);
+        else if (setting.grid)
+            canvas.shape(
+                mark.text->outline([&](Point point) { return setting.placed(point); }, stop_),
+                mark.fill, std::nullopt);
+        else
+            canvas.text(*mark.text, setting.toImage, *mark.fill, stop_);
     }
 }
 

@@ -13,7 +13,7 @@ namespace velmira::picture {
 /// picture takes long to walk, so the painter asks the token at every part.
 class Painter {
 public:
-    explicit Painter(std::stop_token stop = {}) : stop_(std::move(stop)) {}
+    explicit Painter(std::stop_token stop) : stop_(std::move(stop)) {}
 
     void paint(const Picture& picture, const Transform& toImage, Canvas& canvas);
 

@@ -13,7 +13,7 @@ namespace velmira::picture {
 class PngEncoder {
 public:
     /// Between two rows it asks the token, since a large image takes long.
-    PngEncoder(int width, int height, std::stop_token stop = {});
+    PngEncoder(int width, int height, std::stop_token stop);
 
     /// The file of the image that is transparent but for the bitmap, which must lie within it.
     std::string encode(const Bitmap& ink);

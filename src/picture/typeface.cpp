@@ -102,24 +102,25 @@ TextMetrics measureText(std::string_view text, FontWeight weight)
 
 Typeface::Typeface(FontWeight weight) : weight_(weight) {}
 
-Outline Typeface::centredOutline(std::string_view text)
+TextLine Typeface::centredLine(std::string_view text, const std::stop_token& stop)
 {
-    Outline outline;
+    TextLine line;
     std::optional<double> firstBearing;
     double pen = 0;
     for (const char32_t code : text::decodeUtf8(text)) {
+        platform::throwIfStopped(stop);
         const Glyph& next = glyph(askable(code));
-        if (!firstBearing && !next.outline.points.empty())
-            firstBearing = pen + next.bearing;
-        outline.add(next.outline, {pen, 0});
+        if (!next.outline.points.empty()) {
+            firstBearing = firstBearing.value_or(pen + next.bearing);
+            line.letters.push_back({&next, pen});
+        }
         pen += next.advance;
     }
-    for (Point& point : outline.points)
-        point.x -= (firstBearing.value_or(0) + pen) / 2;
-    return outline;
+    line.centre = (firstBearing.value_or(0) + pen) / 2;
+    return line;
 }
 
-const Typeface::Glyph& Typeface::glyph(char32_t code)
+const Glyph& Typeface::glyph(char32_t code)
 {
     if (const auto known = glyphs_.find(code); known != glyphs_.end())
         return known->second;

@@ -5,9 +5,13 @@
 
 #include "picture/outline.h"
 #include "picture/style.h"
+#include "platform/stop.h"
 
+#include <cmath>
 #include <map>
+#include <stop_token>
 #include <string_view>
+#include <vector>
 
 namespace velmira::picture {
 
@@ -20,26 +24,76 @@ struct TextMetrics {
 /// Measures at size 10 on a one-bit surface with default font options. Only ratios are of use.
 TextMetrics measureText(std::string_view text, FontWeight weight);
 
+/// A letter's outline and spacing, with an em of 1 and y upwards, lowered to its baseline.
+struct Glyph {
+    Outline outline;
+    double bearing = 0;
+    double advance = 0;
+};
+
+/// One line of text laid out letter by letter, in ems with y upwards. The span from the first
+/// bearing to the advance, and the band from the descent to the ascent, are both centred on the
+/// origin. Long texts are walked a letter at a time, asking the token between letters.
+struct TextLine {
+    struct Letter {
+        const Glyph* glyph = nullptr; // owned by the typeface, which must outlive the line
+        double pen = 0;               // from the start of the line
+    };
+
+    std::vector<Letter> letters; // those with ink
+    double centre = 0;           // from the start of the line
+
+    /// Where a point of a letter's glyph lies on the line.
+    Point at(const Letter& letter, Point point) const
+    {
+        Point onLine = point + Vector{letter.pen, 0};
+        onLine.x -= centre;
+        return onLine;
+    }
+
+    /// All letters as one outline, each point placed by the function.
+    Outline outline(const auto& place, const std::stop_token& stop) const
+    {
+        Outline whole;
+        for (const Letter& letter : letters) {
+            platform::throwIfStopped(stop);
+            whole.verbs.insert(whole.verbs.end(), letter.glyph->outline.verbs.begin(),
+                               letter.glyph->outline.verbs.end());
+            for (const Point point : letter.glyph->outline.points)
+                whole.points.push_back(place(at(letter, point)));
+        }
+        return whole;
+    }
+
+    /// The box that outline() would have, without making it.
+    Box bounds(const auto& place, const std::stop_token& stop) const
+    {
+        Box box;
+        for (const Letter& letter : letters) {
+            platform::throwIfStopped(stop);
+            for (const Point point : letter.glyph->outline.points) {
+                const Point placed = place(at(letter, point));
+                if (!std::isfinite(placed.x) || !std::isfinite(placed.y))
+                    return {};
+                box = united(box, {placed, placed});
+            }
+        }
+        return box;
+    }
+};
+
 /// Text is painted as outlines, so that it is the same in every format, at any size and angle.
 class Typeface {
 public:
     explicit Typeface(FontWeight weight);
 
-    /// With an em of 1 and y upwards. The span from the first bearing to the advance, and the band
-    /// from the descent to the ascent, are both centred on the origin.
-    Outline centredOutline(std::string_view text);
+    TextLine centredLine(std::string_view text, const std::stop_token& stop);
 
 private:
-    struct Glyph {
-        Outline outline;
-        double bearing = 0;
-        double advance = 0;
-    };
-
     const Glyph& glyph(char32_t code);
 
     FontWeight weight_;
-    std::map<char32_t, Glyph> glyphs_; // already lowered to their baseline
+    std::map<char32_t, Glyph> glyphs_;
 };
 
 } // namespace velmira::picture

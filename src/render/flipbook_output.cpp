@@ -75,7 +75,7 @@ FlipbookFiles renderFlipbook(const picture::Picture& map, const std::string& tra
         archive.add(entryName(fmt::format("{:05}.png", index)), images.encode(frames.frame(index)));
     }
     const std::string& backdrop =
-        images.encode(over(combinedFlipbookBackdrop(parameters.flipbookDefinitions), map));
+        images.encode(over(combinedFlipbookBackdrop(parameters.flipbookDefinitions, stop), map));
     platform::writeFile(files.backdrop, backdrop);
     archive.add(entryName(backdropName), backdrop);
     archive.finish();

@@ -18,6 +18,6 @@ struct FlipbookFiles {
 /// run that fails, or is asked to stop, leaves nothing behind.
 FlipbookFiles renderFlipbook(const picture::Picture& map, const std::string& trackName, int number,
                              const drawing::RenderingParameters& parameters,
-                             const std::stop_token& stop = {});
+                             const std::stop_token& stop);
 
 } // namespace velmira::render

@@ -21,12 +21,12 @@ using RenderOutcome = std::expected<drawing::PostRenderInfo, std::string>;
 RenderOutcome renderFromTrackFile(const std::string& path,
                                   const drawing::RenderingParameters& parameters,
                                   drawing::RenderingState& state, drawing::RenderLog& log,
-                                  const std::stop_token& stop = {});
+                                  const std::stop_token& stop);
 
 RenderOutcome renderFromReplayFile(const std::string& path,
                                    const drawing::RenderingParameters& parameters,
                                    drawing::RenderingState& state, drawing::RenderLog& log,
-                                   const std::stop_token& stop = {});
+                                   const std::stop_token& stop);
 
 struct NamedTrack {
     std::string name;
@@ -37,6 +37,6 @@ struct NamedTrack {
 drawing::PostRenderInfo renderTrackMap(const NamedTrack& track,
                                        const drawing::RenderingParameters& parameters,
                                        drawing::RenderingState& state, drawing::RenderLog& log,
-                                       const std::stop_token& stop = {});
+                                       const std::stop_token& stop);
 
 } // namespace velmira::render

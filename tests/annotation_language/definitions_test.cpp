@@ -106,7 +106,7 @@ TEST(Times, AreTruncatedAndSaturate)
 TEST(Traces, PassTheirColourOnToWhatHasNone)
 {
     const auto parser = [](TokenParser& in) {
-        return traceAnnotationParser(in, support::examplePath(""), false);
+        return traceAnnotationParser(in, support::examplePath(""), false, {});
     };
     const TraceAnnotation trace = parsed(
         parser, R"(Trace +{Car @2 "a"{#blue}} ~1 0.3{Car} ! #red +{Car #green @1} :"lap.dat")");

@@ -175,8 +175,8 @@ TEST(IndexLabels, SurroundTheBoundsWithTheLowOnesAtLeftAndBottom)
     const Picture labels = gridIndexLabels(parameters);
 
     EXPECT_THAT(sidesOf(labels), areNear({-1, -1, 2, 3}));
-    EXPECT_EQ(imageDifference(painted(expected, extentOf(labels), 96),
-                              painted(labels, extentOf(labels), 96)),
+    EXPECT_EQ(imageDifference(painted(expected, extentOf(labels, {}), 96),
+                              painted(labels, extentOf(labels, {}), 96)),
               "");
     parameters.drawGridIndices = false;
     EXPECT_TRUE(gridIndexLabels(parameters).isEmpty());

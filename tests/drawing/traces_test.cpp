@@ -11,13 +11,13 @@ using Frames = std::vector<std::int32_t>;
 TEST(TraceFile, TakesAnyLineEndAndNeedsNoSeparators)
 {
     const auto rows = readTraceRows(
-        " 65536 131072\t-65536 256 -512 01024 \r\n4294967295-0-3-4-5-6\r0 0 0 0 0 0\n", "lap");
+        " 65536 131072\t-65536 256 -512 01024 \r\n4294967295-0-3-4-5-6\r0 0 0 0 0 0\n", "lap", {});
     ASSERT_TRUE(rows) << rows.error();
     EXPECT_EQ(*rows, (std::vector<TraceRow>{
                          {{1, 2, -1}, {180, -180, 360}},
                          {{-1.0 / 65536, 0, -3.0 / 65536}, {88.59375, -1.7578125, -2.109375}},
                          {{0, 0, 0}, {90, 0, 0}}}));
-    EXPECT_EQ(readTraceRows("", "lap"), std::vector<TraceRow>{});
+    EXPECT_EQ(readTraceRows("", "lap", {}), std::vector<TraceRow>{});
 }
 
 TEST(TraceFile, ReadsPositionsAsSigned32BitWords)
@@ -27,7 +27,7 @@ TEST(TraceFile, ReadsPositionsAsSigned32BitWords)
                                     "0 0 4294967295 0 0 0\n"
                                     "2147483647 2147483648 4294967296 0 0 0\n"
                                     "-2147483649 -1 3000000000 0 0 0\n",
-                                    "lap");
+                                    "lap", {});
     ASSERT_TRUE(rows) << rows.error();
     const double below = -1.0 / 65536;
     const std::vector<Triple> expected{{below, 0, 0},
@@ -54,7 +54,7 @@ TEST(TraceFile, SaysWhereAndWhyItStops)
     };
     // clang-format on
     for (const auto& [text, report] : cases) {
-        const auto rows = readTraceRows(text, "a/lap.dat");
+        const auto rows = readTraceRows(text, "a/lap.dat", {});
         ASSERT_FALSE(rows) << text;
         EXPECT_EQ(rows.error(), std::string("\"a/lap.dat\" (line ") + report);
     }
@@ -86,7 +86,7 @@ TEST(Traces, KeepTheCarsThatLieOnTheLap)
     EXPECT_EQ(stillFrames(lap(100, overlays, true)), (Frames{10, 50, 0, 40, 80}));
     EXPECT_EQ(stillFrames(lap(100, {{}, {5, INT32_MAX}}, true)), Frames{5});
     EXPECT_EQ(stillFrames(lap(100, {{}, {5, -1}}, true)), Frames{});
-    EXPECT_TRUE(drawTraceAnnotation(lap(0, overlays, true)).isEmpty());
+    EXPECT_TRUE(drawTraceAnnotation(lap(0, overlays, true), {}).isEmpty());
 }
 
 TEST(Traces, PlaceSizeAndCaptionTheirCars)
@@ -115,7 +115,7 @@ Frames carPositions(const FrameList& frames)
 {
     Frames positions;
     for (std::size_t index = 0; index < frames.count; ++index) {
-        const Box extent = extentOf(frames.frame(index));
+        const Box extent = extentOf(frames.frame(index), {});
         positions.push_back(extent.isEmpty() ? -1 : static_cast<int>(extent.low.x + 0.5));
     }
     return positions;
@@ -138,12 +138,13 @@ TEST(Flipbooks, MergeToTheLongestWithTheFirstOnTop)
     constexpr Colour red{255, 0, 0};
     const SomeFlipbook shorter = toFlipbook(applyAnnColourDeep(red, lap(2, {{}, {0, 1}})));
     const SomeFlipbook longer = toFlipbook(lap(4, {{}, {0, 1}}));
-    const SomeFlipbook merged = appendFlipbooks(appendFlipbooks(shorter, emptyFlipbook()), longer);
+    const SomeFlipbook merged =
+        appendFlipbooks(appendFlipbooks(shorter, emptyFlipbook(), {}), longer, {});
 
     EXPECT_EQ(carPositions(flipbookFrames(merged)), (Frames{0, 1, 1, 1}));
     EXPECT_EQ(support::pixelAt(flipbookFrames(merged).frame(0), {0.2, 0}), support::opaque(red));
-    EXPECT_EQ(support::pixelAt(flipbookBackdrop(merged), {0.5, 0}), support::opaque(red));
-    EXPECT_EQ(support::pixelAt(flipbookBackdrop(merged), {2.5, 0}),
+    EXPECT_EQ(support::pixelAt(flipbookBackdrop(merged, {}), {0.5, 0}), support::opaque(red));
+    EXPECT_EQ(support::pixelAt(flipbookBackdrop(merged, {}), {2.5, 0}),
               support::opaque(defaultTraceColour));
     EXPECT_EQ(carPositions(mergedFlipbookFrames(std::vector(20000, shorter))), (Frames{0, 1}));
 }

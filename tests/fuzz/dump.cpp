@@ -12,7 +12,7 @@ void velmira::fuzzing::fuzz(std::string_view input)
     });
     try {
         for (const traceconv::GameState& state : getStates(in)) {
-            if (!drawing::readTraceRows(traceLine(state), "lap"))
+            if (!drawing::readTraceRows(traceLine(state), "lap", {}))
                 throw std::logic_error("the converter wrote a line that cannot be read");
         }
     } catch (const traceconv::ShortageOfInput&) {

@@ -5,7 +5,7 @@ void velmira::fuzzing::fuzz(std::string_view input)
 {
     Trial trial;
     trial.parameters.flipbookDefinitions =
-        annotation_language::readAnimationDefinitions(input, trial.parameters, trial.log);
+        annotation_language::readAnimationDefinitions(input, trial.parameters, trial.log, {});
     if (!trial.parameters.flipbookDefinitions.empty())
         trial.render();
 }

@@ -41,7 +41,7 @@ public:
     {
         drawing::RenderingState state;
         try {
-            render::renderTrackMap({"fuzz", std::string(1802, '\0')}, parameters, state, log);
+            render::renderTrackMap({"fuzz", std::string(1802, '\0')}, parameters, state, log, {});
         } catch (const std::runtime_error& error) {
             // An image may be too large to draw, but cairo must never be left to find that out.
             const std::string_view message = error.what();

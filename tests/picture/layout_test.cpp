@@ -26,14 +26,14 @@ TEST(Extent, IgnoresLineWidthsGlyphsAndClips)
     EXPECT_THAT(sidesOf(stroked(polyline({{0, 0}, {1, 0}}), black, 5)), areNear({0, 0, 1, 0}));
     EXPECT_THAT(sidesOf(centredText("wide").translated({2, 3})), areNear({2, 3, 2, 3}));
     EXPECT_THAT(sidesOf(square.clipped({{0, 0}, {1, 1}})), areNear({-1, -1, 1, 1}));
-    EXPECT_TRUE(extentOf(over(Picture(), Picture().rotated(0.1))).isEmpty());
+    EXPECT_TRUE(extentOf(over(Picture(), Picture().rotated(0.1)), {}).isEmpty());
 }
 
 TEST(Extent, NeverHidesAPartThatIsNotANumber)
 {
     const Picture lost = square.translated({NAN, 0});
-    EXPECT_TRUE(std::isnan(extentOf(over(square, lost)).width()));
-    EXPECT_TRUE(std::isnan(extentOf(over(lost, square)).width()));
+    EXPECT_TRUE(std::isnan(extentOf(over(square, lost), {}).width()));
+    EXPECT_TRUE(std::isnan(extentOf(over(lost, square), {}).width()));
 }
 
 TEST(Layout, MovesAlongTheDirectionOnly)

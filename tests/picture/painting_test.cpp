@@ -81,7 +81,7 @@ TEST_F(ImageFiles, HoldExactlyThePixelsOfPlainPainting)
     const Picture ink = over(centredText("a long caption").rotated(0.07).withOpacity(0.3),
                              stroked(polyline({{-1, 0}, {1, 0.2}, {-1, 0.4}}), blue, 0.25));
     const Box extent = centredBox(30, 20);
-    PngSeries series(extent, 301);
+    PngSeries series(extent, 301, {});
     for (const Picture& picture :
          {Picture(), ink, ink, ink.translated({15, 10}), ink.translated({-15, -10.3}),
           ink.translated({50, 0}), ink.scaled(9), over(ink, ink.translated({1, 9})), Picture()}) {
@@ -94,7 +94,7 @@ TEST_F(ImageFiles, HoldExactlyThePixelsOfPlainPainting)
 TEST_F(ImageFiles, RoundToWholePixelsAndAtLeastOne)
 {
     for (const auto& [height, rows] : {std::pair{1.0, 11}, {0.98, 10}, {0.001, 1}}) {
-        writeImage(png, 10.6, filled(boxPath(centredBox(1, height)), red));
+        writeImage(png, 10.6, filled(boxPath(centredBox(1, height)), red), {});
         const Bitmap image = readPng(png);
         EXPECT_EQ(std::pair(image.width, image.height), std::pair(11, rows));
     }
@@ -105,7 +105,7 @@ TEST_F(ImageFiles, ThatCannotBeAreRefusedBeforeAnyIsWritten)
     const std::string notFinite =
         "The image cannot be drawn: something in it has no finite position or size.";
     const auto error = [&](const char* name, const Picture& picture) {
-        return errorOf([&] { writeImage(scratch / name, 100, picture); });
+        return errorOf([&] { writeImage(scratch / name, 100, picture, {}); });
     };
     EXPECT_EQ(error("a.png", shape(square).translated({INFINITY, 0})), notFinite);
     EXPECT_EQ(error("a.svg", shape(square).rotated(NAN)), notFinite);

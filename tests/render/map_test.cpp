@@ -3,12 +3,11 @@
 #include "picture/layout.h"
 #include "picture/painter.h"
 #include "picture/png_encoder.h"
+#include "picture/svg_document.h"
 #include "render/rendering.h"
 #include "render/replay.h"
 #include "support/dumps.h"
 #include "track/track_file.h"
-
-#include <sanitizer/lsan_interface.h>
 
 #include <functional>
 #include <set>
@@ -22,13 +21,6 @@ using testing::MatchesRegex;
 
 using Map = Rendering;
 
-// Cairo 1.16 loses 472 bytes of its own for each translucent layer that it writes as SVG.
-#ifdef __SANITIZE_ADDRESS__
-using SvgLeaksExcused = __lsan::ScopedDisabler;
-#else
-struct SvgLeaksExcused {};
-#endif
-
 std::pair<int, int> sizeOf(const Bitmap& bitmap)
 {
     return {bitmap.width, bitmap.height};
@@ -38,7 +30,7 @@ TEST_F(Map, ComesWithItsTrackStateAndLog)
 {
     state.renderCount = 4;
     const auto info =
-        renderFromTrackFile(scratch.write("A.B.trk", track.bytes), parameters, state, log);
+        renderFromTrackFile(scratch.write("A.B.trk", track.bytes), parameters, state, log, {});
 
     EXPECT_EQ(info->postRenderHorizon, track::Horizon::Country);
     EXPECT_EQ(info->postRenderTrackName, "A.B");
@@ -121,7 +113,6 @@ TEST_F(Map, AsSvgShowsWhatThePngShows)
         R"(Trace :"lap.dat" #red ~0 9 {Car $50 "{{GAMETIME}}" {$70 ^20}} Split 1 @13 3 ^N *1)";
     parameters.bridgeHeight = 0.25;
     const Bitmap png = image(annotations);
-    [[maybe_unused]] const SvgLeaksExcused excused;
     parameters.outputType = OutputType::SVG;
     const std::string svg = render(annotations).postRenderImagePath;
 
@@ -133,7 +124,6 @@ TEST_F(Map, AsSvgShowsWhatThePngShows)
 
 TEST_F(Map, SurvivesAnnotationsOfAnySize)
 {
-    [[maybe_unused]] const SvgLeaksExcused excused;
     for (const OutputType type : {OutputType::PNG, OutputType::SVG}) {
         parameters.outputType = type;
         for (const char* text :
@@ -151,7 +141,7 @@ TEST_F(Map, StopsAtEveryLongStepOnceAsked)
     using namespace annotation_language;
     const std::string lap = "Trace :\"" + scratch.write("lap", "0 0 0 0 0 0\n") + "\" ~0 1 {Car}";
     const TraceOverlays cars{{{0, defaultCarAnnotation}, {0, defaultCarAnnotation}}};
-    const Picture picture = drawTraceOverlays(cars);
+    const Picture picture = drawTraceOverlays(cars, {});
     stop.request_stop();
     const std::stop_token asked = stop.get_token();
 
@@ -164,16 +154,18 @@ TEST_F(Map, StopsAtEveryLongStepOnceAsked)
         {"finding the ink", [&] { picture::Painter(asked).inkOf(picture, picture::Transform{}); }},
         {"painting",
          [&] {
-             picture::Canvas::paintBitmap({{0, 0}, {1, 1}}, [&](picture::Canvas& canvas) {
+             picture::paintBitmap({{0, 0}, {1, 1}}, [&](picture::Canvas& canvas) {
                  picture::Painter(asked).paint(picture, picture::Transform{}, canvas);
              });
          }},
         {"painting an SVG",
          [&] {
-             picture::Canvas::paintSvg(1, 1, [&](picture::Canvas& canvas) {
-                 picture::Painter(asked).paint(picture, picture::Transform{}, canvas);
-             });
+             platform::OutputFile file(scratch / "a.svg");
+             picture::SvgDocument document(file, 1, 1);
+             picture::Painter(asked).paint(picture, picture::Transform{}, document);
          }},
+        {"laying out a text",
+         [&] { picture::Typeface(picture::FontWeight::Bold).centredLine("a", asked); }},
         {"encoding", [&] { picture::PngEncoder(1, 1, asked).encode({0, 0, 1, 1, {0}}); }},
         {"rendering a PNG", [&] { renderTrackMap(track, parameters, state, log, asked); }},
         {"rendering an SVG", [&] {
@@ -208,7 +200,7 @@ TEST(Replay, HasItsTrackWhereItsLengthSays)
 TEST_F(Map, OfAReplayTakesItsNameAndTrackFromInside)
 {
     const auto fromReplay = [&](const std::string& path) {
-        return renderFromReplayFile(path, parameters, state, log);
+        return renderFromReplayFile(path, parameters, state, log, {});
     };
     const auto example = fromReplay(examplePath("SUNDAY.RPL"));
     EXPECT_EQ(std::pair(example->postRenderTrackName, example->postRenderTrackData),

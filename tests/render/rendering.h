@@ -24,8 +24,8 @@ struct Rendering : testing::Test {
     {
         using namespace annotation_language;
         log.clear();
-        parameters.annotations = readAnnotationDefinitions(annotations, parameters, log);
-        parameters.flipbookDefinitions = readAnimationDefinitions(flipbook, parameters, log);
+        parameters.annotations = readAnnotationDefinitions(annotations, parameters, log, {});
+        parameters.flipbookDefinitions = readAnimationDefinitions(flipbook, parameters, log, {});
         EXPECT_EQ(log, "");
         return renderTrackMap(track, parameters, state, log, stop.get_token());
     }

@@ -10,7 +10,7 @@ namespace velmira::support {
 /// Left, bottom, right and top.
 inline std::array<double, 4> sidesOf(const picture::Picture& picture)
 {
-    const auto [low, high] = extentOf(picture);
+    const auto [low, high] = extentOf(picture, {});
     return {low.x, low.y, high.x, high.y};
 }
 

@@ -56,9 +56,9 @@ void writePngWithCairo(const Bitmap& bitmap, const std::string& path)
 
 Bitmap painted(const picture::Picture& picture, const picture::Box& extent, double width)
 {
-    static picture::Painter painter;
+    static picture::Painter painter{std::stop_token()};
     const picture::Framing framing = pngFraming(extent, width);
-    return picture::Canvas::paintBitmap({{}, {framing.width, framing.height}}, [&](auto& canvas) {
+    return picture::paintBitmap({{}, {framing.width, framing.height}}, [&](auto& canvas) {
         painter.paint(picture, framing.toImage, canvas);
     });
 }

@@ -5,6 +5,8 @@
 #include "drawing/annotations/markers.h"
 #include "drawing/annotations/rendered_annotation.h"
 
+#include <stop_token>
+
 namespace velmira::drawing {
 
 /// What a kind has: a function that draws it, and the setters of whichever of these fields exist.
@@ -57,16 +59,20 @@ concept ResizableAnnotation = IsAnnotation<A> && requires { Kind<A>::size; };
 template <class A>
 concept ColourAnnotation = IsAnnotation<A> && requires { Kind<A>::colour; };
 
+/// Kinds that can take long to draw take the token, and ask it as they do.
 template <IsAnnotation A>
-Picture renderAnnotation(const A& annotation)
+Picture renderAnnotation(const A& annotation, const std::stop_token& stop)
 {
-    return Kind<A>::draw(annotation);
+    if constexpr (std::invocable<decltype(Kind<A>::draw), const A&, const std::stop_token&>)
+        return Kind<A>::draw(annotation, stop);
+    else
+        return Kind<A>::draw(annotation);
 }
 
 template <IsAnnotation A>
-RenderedAnnotation toAnnotation(const A& annotation)
+RenderedAnnotation toAnnotation(const A& annotation, const std::stop_token& stop)
 {
-    return {renderAnnotation(annotation)};
+    return {renderAnnotation(annotation, stop)};
 }
 
 template <LocatableAnnotation A>

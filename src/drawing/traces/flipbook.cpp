@@ -7,7 +7,7 @@ FrameList flipbookFrames(const RenderedFlipbook& flipbook)
     return flipbook._renderedFrames;
 }
 
-Picture flipbookBackdrop(const RenderedFlipbook& flipbook)
+Picture flipbookBackdrop(const RenderedFlipbook& flipbook, const std::stop_token& /*stop*/)
 {
     return flipbook._renderedBackdrop;
 }
@@ -17,9 +17,9 @@ FrameList flipbookFrames(const SomeFlipbook& flipbook)
     return flipbook.someFlipbookFrames();
 }
 
-Picture flipbookBackdrop(const SomeFlipbook& flipbook)
+Picture flipbookBackdrop(const SomeFlipbook& flipbook, const std::stop_token& stop)
 {
-    return flipbook.someFlipbookBackdrop();
+    return flipbook.someFlipbookBackdrop(stop);
 }
 
 SomeFlipbook emptyFlipbook()
@@ -55,23 +55,25 @@ FrameList mergedFlipbookFrames(std::span<const SomeFlipbook> flipbooks)
                            mergedFlipbookFrames(flipbooks.subspan(half)));
 }
 
-Picture combinedFlipbookBackdrop(std::span<const SomeFlipbook> flipbooks)
+Picture combinedFlipbookBackdrop(std::span<const SomeFlipbook> flipbooks,
+                                 const std::stop_token& stop)
 {
     std::vector<Picture> backdrops;
     for (const SomeFlipbook& flipbook : flipbooks)
-        backdrops.push_back(flipbookBackdrop(flipbook));
+        backdrops.push_back(flipbookBackdrop(flipbook, stop));
     return combinePictures(std::move(backdrops));
 }
 
-SomeFlipbook mergeFlipbooks(std::span<const SomeFlipbook> flipbooks)
+SomeFlipbook mergeFlipbooks(std::span<const SomeFlipbook> flipbooks, const std::stop_token& stop)
 {
-    return toFlipbook(
-        RenderedFlipbook{mergedFlipbookFrames(flipbooks), combinedFlipbookBackdrop(flipbooks)});
+    return toFlipbook(RenderedFlipbook{mergedFlipbookFrames(flipbooks),
+                                       combinedFlipbookBackdrop(flipbooks, stop)});
 }
 
-SomeFlipbook appendFlipbooks(const SomeFlipbook& first, const SomeFlipbook& second)
+SomeFlipbook appendFlipbooks(const SomeFlipbook& first, const SomeFlipbook& second,
+                             const std::stop_token& stop)
 {
-    return mergeFlipbooks(std::array{first, second});
+    return mergeFlipbooks(std::array{first, second}, stop);
 }
 
 } // namespace velmira::drawing

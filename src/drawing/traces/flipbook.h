@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <span>
+#include <stop_token>
 
 namespace velmira::drawing {
 
@@ -15,10 +16,11 @@ struct FrameList {
     std::function<Picture(std::size_t index)> frame;
 };
 
+/// A backdrop can take long to draw, so it asks the token as it does.
 template <class T>
-concept ToFlipbook = requires(const T& flipbook) {
+concept ToFlipbook = requires(const T& flipbook, const std::stop_token& stop) {
     { flipbookFrames(flipbook) } -> std::same_as<FrameList>;
-    { flipbookBackdrop(flipbook) } -> std::same_as<Picture>;
+    { flipbookBackdrop(flipbook, stop) } -> std::same_as<Picture>;
 };
 
 struct RenderedFlipbook {
@@ -27,23 +29,23 @@ struct RenderedFlipbook {
 };
 
 FrameList flipbookFrames(const RenderedFlipbook& flipbook);
-Picture flipbookBackdrop(const RenderedFlipbook& flipbook);
+Picture flipbookBackdrop(const RenderedFlipbook& flipbook, const std::stop_token& stop);
 
 /// A flipbook of any kind. Copies share it.
 struct SomeFlipbook {
     std::function<FrameList()> someFlipbookFrames;
-    std::function<Picture()> someFlipbookBackdrop;
+    std::function<Picture(const std::stop_token& stop)> someFlipbookBackdrop;
 };
 
 FrameList flipbookFrames(const SomeFlipbook& flipbook);
-Picture flipbookBackdrop(const SomeFlipbook& flipbook);
+Picture flipbookBackdrop(const SomeFlipbook& flipbook, const std::stop_token& stop);
 
 template <ToFlipbook T>
 SomeFlipbook toFlipbook(T flipbook)
 {
     const auto shared = std::make_shared<const T>(std::move(flipbook));
     return {[shared] { return flipbookFrames(*shared); },
-            [shared] { return flipbookBackdrop(*shared); }};
+            [shared](const std::stop_token& stop) { return flipbookBackdrop(*shared, stop); }};
 }
 
 SomeFlipbook emptyFlipbook();
@@ -55,8 +57,10 @@ FrameList mergeFrameLists(Picture (*combine)(Picture, Picture), FrameList first,
 
 Picture combinePictures(std::vector<Picture> pictures);
 FrameList mergedFlipbookFrames(std::span<const SomeFlipbook> flipbooks);
-Picture combinedFlipbookBackdrop(std::span<const SomeFlipbook> flipbooks);
-SomeFlipbook mergeFlipbooks(std::span<const SomeFlipbook> flipbooks);
-SomeFlipbook appendFlipbooks(const SomeFlipbook& first, const SomeFlipbook& second);
+Picture combinedFlipbookBackdrop(std::span<const SomeFlipbook> flipbooks,
+                                 const std::stop_token& stop);
+SomeFlipbook mergeFlipbooks(std::span<const SomeFlipbook> flipbooks, const std::stop_token& stop);
+SomeFlipbook appendFlipbooks(const SomeFlipbook& first, const SomeFlipbook& second,
+                             const std::stop_token& stop);
 
 } // namespace velmira::drawing

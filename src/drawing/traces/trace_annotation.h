@@ -72,22 +72,18 @@ double traceSizeScale(const TracePoint& point);
 std::string gameTimeText(std::int32_t frame);
 
 /// A lap may have millions of cars, so drawing them asks the token at every car.
-Picture drawTraceAnnotation(const TraceAnnotation& trace, const std::stop_token& stop = {});
-Picture drawTraceOverlays(const TraceOverlays& overlays, const std::stop_token& stop = {});
+Picture drawTraceAnnotation(const TraceAnnotation& trace, const std::stop_token& stop);
+Picture drawTraceOverlays(const TraceOverlays& overlays, const std::stop_token& stop);
 
 template <>
 struct Kind<TraceAnnotation> {
-    static constexpr auto draw = [](const TraceAnnotation& trace) {
-        return drawTraceAnnotation(trace);
-    };
+    static constexpr auto draw = drawTraceAnnotation;
     static constexpr auto colour = traceAnnColour;
 };
 
 template <>
 struct Kind<TraceOverlays> {
-    static constexpr auto draw = [](const TraceOverlays& overlays) {
-        return drawTraceOverlays(overlays);
-    };
+    static constexpr auto draw = drawTraceOverlays;
 };
 
 /// Colours the line, and applies the colour to every car and its caption.

@@ -20,10 +20,10 @@ struct TraceRow {
 
 /// Reads a whole file, whose CR LF pairs must already be single LFs. It asks the token at every
 /// row, since a file may have millions.
-std::vector<TraceRow> traceFileParser(parsing::Input& in, const std::stop_token& stop = {});
+std::vector<TraceRow> traceFileParser(parsing::Input& in, const std::stop_token& stop);
 
 /// Reads the bytes of a file and gives its rows, or a report that names the file.
 std::expected<std::vector<TraceRow>, std::string>
-readTraceRows(std::string_view bytes, const std::string& path, const std::stop_token& stop = {});
+readTraceRows(std::string_view bytes, const std::string& path, const std::stop_token& stop);
 
 } // namespace velmira::drawing

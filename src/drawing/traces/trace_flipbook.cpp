@@ -57,9 +57,9 @@ FrameList flipbookFrames(const TraceAnnotation& trace)
     return selectTraceFrames(trace._traceAnnPoints, trace._traceAnnOverlays._traceAnimatedCar);
 }
 
-Picture flipbookBackdrop(const TraceAnnotation& trace)
+Picture flipbookBackdrop(const TraceAnnotation& trace, const std::stop_token& stop)
 {
-    return drawTraceAnnotation(trace);
+    return drawTraceAnnotation(trace, stop);
 }
 
 } // namespace velmira::drawing

@@ -13,7 +13,7 @@ bool flipbookFrameSelect(std::int32_t frame, std::int32_t start, std::int32_t st
 FrameList selectTraceFrames(std::span<const TracePoint> points, const AnimatedCar& animated);
 
 FrameList flipbookFrames(const TraceAnnotation& trace);
-Picture flipbookBackdrop(const TraceAnnotation& trace);
+Picture flipbookBackdrop(const TraceAnnotation& trace, const std::stop_token& stop);
 
 inline constexpr auto toFlipbookTraceAnnotation = toFlipbook<TraceAnnotation>;
 

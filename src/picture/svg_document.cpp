@@ -1,0 +1,244 @@
+#include "picture/svg_document.h"
+
+#include "platform/stop.h"
+
+#include <fmt/core.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace velmira::picture {
+namespace {
+
+/// Past this, the buffer goes to the file.
+constexpr std::size_t bufferSize = std::size_t{1} << 16;
+
+/// Each character that a number may end with.
+bool endsNumber(char character)
+{
+    return (character >= '0' && character <= '9') || character == '.';
+}
+
+std::string colourText(Colour colour)
+{
+    const auto [red, green, blue] = colour;
+    if (red % 17 == 0 && green % 17 == 0 && blue % 17 == 0)
+        return fmt::format("#{:x}{:x}{:x}", red / 17, green / 17, blue / 17);
+    return fmt::format("#{:02x}{:02x}{:02x}", red, green, blue);
+}
+
+/// The number to so many decimals, without the zeros that end its fraction.
+std::string_view fixed(std::span<char> digits, double value, int decimals)
+{
+    const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                            std::chars_format::fixed, decimals);
+    std::string_view text(digits.data(), end);
+    if (text.contains('.')) {
+        text.remove_suffix(text.size() - 1 - text.find_last_not_of('0'));
+        if (text.ends_with('.'))
+            text.remove_suffix(1);
+    }
+    return text == "-0" ? "0" : text;
+}
+
+} // namespace
+
+SvgDocument::SvgDocument(platform::OutputFile& file, double width, double height)
+    : Canvas({{}, {width, height}}, false),
+      file_(file)
+{
+    buffer_ =
+        R"(<?xml version="1.0" encoding="UTF-8"?>)"
+        "\n"
+        R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink")"
+        R"( version="1.1" width=")";
+    writeNumber(width, 3);
+    buffer_ += R"(pt" height=")";
+    writeNumber(height, 3);
+    buffer_ += R"(pt" viewBox="0 0)";
+    writeNumber(width, 3);
+    writeNumber(height, 3);
+    buffer_ += fmt::format(R"(" stroke-miterlimit="{}">)"
+                           "\n",
+                           mitreLimit);
+}
+
+void SvgDocument::finish()
+{
+    strokeAs(std::nullopt);
+    buffer_ += "</svg>\n";
+    file_.write(buffer_);
+    buffer_.clear();
+}
+
+void SvgDocument::shape(const Outline& outline, const std::optional<Fill>& fill,
+                        const std::optional<Stroke>& stroke)
+{
+    if ((!fill && !stroke) || boundsOf(outline).isEmpty())
+        return;
+    // Far beyond the document, a shape only needs to keep its course across it.
+    const Box safe = area().grown(8192);
+    if (united(boundsOf(outline), safe) != safe)
+        return shape(confined(outline, safe), fill, stroke);
+
+    strokeAs(stroke);
+    buffer_ += "<path";
+    if (!fill)
+        buffer_ += R"( fill="none")";
+    else if (*fill != Fill{black})
+        writeFill(*fill);
+    buffer_ += R"( d=")";
+    writePathData(outline);
+    buffer_ += "\"/>\n";
+    writeSoonerOrLater();
+}
+
+void SvgDocument::text(const TextLine& line, const Transform& toCanvas, const Fill& fill,
+                       const std::stop_token& stop)
+{
+    const Box bounds = line.bounds(toCanvas, stop);
+    if (bounds.isEmpty() || united(bounds, area().grown(8192)) != area().grown(8192))
+        return Canvas::text(line, toCanvas, fill, stop);
+
+    strokeAs(std::nullopt);
+    bool isDefining = false;
+    for (const TextLine::Letter& letter : line.letters) {
+        platform::throwIfStopped(stop);
+        if (glyphs_.contains(letter.glyph))
+            continue;
+        const int number = static_cast<int>(glyphs_.size()) + 1;
+        glyphs_.emplace(letter.glyph, number);
+        buffer_ += std::exchange(isDefining, true) ? "" : "<defs>\n";
+        buffer_ += fmt::format(R"(<path id="g{}" d=")", number);
+        writePathData(letter.glyph->outline, true);
+        buffer_ += "\"/>\n";
+        writeSoonerOrLater();
+    }
+    if (isDefining)
+        buffer_ += "</defs>\n";
+
+    // The letters are placed along the line in ems, as finely as the line's scale needs.
+    const double scale = std::hypot(toCanvas.xAxis.x, toCanvas.xAxis.y);
+    const int decimals = std::clamp(static_cast<int>(std::ceil(std::log10(1000 * scale))), 0, 17);
+    buffer_ += "<g";
+    if (fill != Fill{black})
+        writeFill(fill);
+    buffer_ += R"( transform="matrix()";
+    for (const double coefficient :
+         {toCanvas.xAxis.x, toCanvas.xAxis.y, toCanvas.yAxis.x, toCanvas.yAxis.y})
+        writeExactNumber(coefficient);
+    writeNumber(toCanvas.origin.x, 3);
+    writeNumber(toCanvas.origin.y, 3);
+    buffer_ += ")\">\n";
+    for (const TextLine::Letter& letter : line.letters) {
+        platform::throwIfStopped(stop);
+        buffer_ += fmt::format(R"(<use xlink:href="#g{}" x=")", glyphs_.at(letter.glyph));
+        writeNumber(line.at(letter, {}).x, decimals);
+        buffer_ += "\"/>\n";
+        writeSoonerOrLater();
+    }
+    buffer_ += "</g>\n";
+}
+
+void SvgDocument::layer(const Outline* clip, double opacity, const std::function<void()>& painting)
+{
+    strokeAs(std::nullopt);
+    std::string group;
+    if (clip != nullptr) {
+        const Box safe = area().grown(8192);
+        const bool isSafe = united(boundsOf(*clip), safe) == safe;
+        buffer_ += fmt::format(R"(<defs><clipPath id="c{}"><path d=")", ++clips_);
+        writePathData(isSafe ? *clip : confined(*clip, safe));
+        buffer_ += "\"/></clipPath></defs>\n";
+        group += fmt::format(" clip-path=\"url(#c{})\"", clips_);
+    }
+    if (opacity < 1)
+        group += fmt::format(R"( opacity="{}")", opacity);
+    if (!group.empty())
+        buffer_ += "<g" + group + ">\n";
+    painting();
+    strokeAs(std::nullopt);
+    if (!group.empty())
+        buffer_ += "</g>\n";
+    writeSoonerOrLater();
+}
+
+void SvgDocument::writePathData(const Outline& outline, bool isExact)
+{
+    char command = 0;
+    outline.forEachStep([&](Outline::Verb verb, std::span<const Point> points) {
+        constexpr std::array letters{'M', 'L', 'C', 'Z'};
+        const char letter = letters.at(static_cast<std::size_t>(verb));
+        // Lines and curves in a row need their letter only once.
+        if (letter != command || letter == 'M' || letter == 'Z')
+            buffer_ += command = letter;
+        for (const Point point : points) {
+            for (const double coordinate : {point.x, point.y}) {
+                if (isExact)
+                    writeExactNumber(coordinate, Spacing::Tight);
+                else
+                    writeNumber(coordinate, 3, Spacing::Tight);
+            }
+        }
+    });
+}
+
+void SvgDocument::writeNumber(double value, int decimals, Spacing spacing)
+{
+    std::array<char, 400> digits{};
+    put(fixed(digits, value, decimals), spacing);
+}
+
+void SvgDocument::writeExactNumber(double value, Spacing spacing)
+{
+    std::array<char, 32> digits{};
+    const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    const std::string_view text(digits.data(), end);
+    put(text == "-0" ? "0" : text, spacing);
+}
+
+void SvgDocument::put(std::string_view number, Spacing spacing)
+{
+    const bool isSignEnough = spacing == Spacing::Tight && number.starts_with('-');
+    if (!buffer_.empty() && endsNumber(buffer_.back()) && !isSignEnough)
+        buffer_ += ' ';
+    buffer_ += number;
+}
+
+void SvgDocument::writeFill(const Fill& fill)
+{
+    buffer_ += fmt::format(R"( fill="{}")", colourText(fill.colour));
+    if (fill.opacity < 1)
+        buffer_ += fmt::format(R"( fill-opacity="{}")", fill.opacity);
+}
+
+void SvgDocument::strokeAs(const std::optional<Stroke>& stroke)
+{
+    if (stroke == groupStroke_)
+        return;
+    if (groupStroke_)
+        buffer_ += "</g>\n";
+    groupStroke_ = stroke;
+    if (!stroke)
+        return;
+    buffer_ += fmt::format(R"(<g stroke="{}" stroke-width=")", colourText(stroke->colour));
+    writeExactNumber(stroke->width);
+    buffer_ += '"';
+    if (stroke->cap != LineCap::Butt)
+        buffer_ += stroke->cap == LineCap::Round ? R"( stroke-linecap="round")"
+                                                 : R"( stroke-linecap="square")";
+    if (stroke->join == LineJoin::Round)
+        buffer_ += R"( stroke-linejoin="round")";
+    buffer_ += ">\n";
+}
+
+void SvgDocument::writeSoonerOrLater()
+{
+    if (buffer_.size() >= bufferSize) {
+        file_.write(buffer_);
+        buffer_.clear();
+    }
+}
+
+} // namespace velmira::picture

@@ -1,5 +1,7 @@
 #include "gui/window.h"
 
+#include "platform/stop.h"
+
 #include <fmt/core.h>
 
 #include <stdexcept>
@@ -44,6 +46,8 @@ void Window::handleEvents(const Log& log)
         try {
             if (const auto source = sources_.find(message->header); source != sources_.end())
                 source->second.trigger(std::move(message->text));
+        } catch (const platform::Stopped&) {
+            return;
         } catch (const std::exception& error) {
             log(error.what());
         }

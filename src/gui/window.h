@@ -37,7 +37,7 @@ public:
     std::stop_token pageGone() const { return connection_.pageGone(); }
 
     /// Handles the page's events one at a time until the page is gone. An error ends only the
-    /// handling of its own event.
+    /// handling of its own event; work that stops because the page has gone ends them all.
     void handleEvents(const Log& log);
 
     // For Element:

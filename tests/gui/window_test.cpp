@@ -1,3 +1,4 @@
+#include "platform/stop.h"
 #include "support/hand_cranked.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,19 @@ TEST_F(Windows, OutliveFaultyMessagesAndFailingHandlers)
            "event 1 click", "result\nfine", "event 1 click\n"});
     EXPECT_EQ(seen, Texts{"fine"});
     EXPECT_EQ(errors, (Texts{"The page could not answer: no x", "The page does not answer."}));
+}
+
+TEST_F(Windows, EndTheirHandlingSilentlyOnceWorkStopsBecauseThePageHasGone)
+{
+    window.network().on(control.valueChange(), [&](const std::string& text) {
+        seen.push_back(text);
+        platform::throwIfStopped(window.pageGone());
+    });
+    crank({"event 1 value\nfirst"});
+    pageGoes.request_stop();
+    crank({"event 1 value\nsecond", "event 1 value\nthird"});
+    EXPECT_EQ(seen, (Texts{"first", "second"}));
+    EXPECT_EQ(errors, Texts{});
 }
 
 TEST_F(Windows, ReportNoSelectionAsAbsent)

@@ -15,6 +15,7 @@ public:
     gui::Window window{*this, publications, files.path()};
     std::deque<std::string> incoming;
     Texts errors;
+    std::stop_source pageGoes; // asked once the test says that the page has gone
 
     /// Handles the messages, and gives the statements sent since the last time.
     Texts crank(const Texts& messages = {})
@@ -26,6 +27,8 @@ public:
     }
 
 private:
+    std::stop_token pageGone() const override { return pageGoes.get_token(); }
+
     void send(std::string message) override
     {
         std::istringstream statements(message);

@@ -123,6 +123,29 @@ TEST_F(Widgets, AClickDropsTheElementPicturesOnlyAfterAChangeOfStyle)
     EXPECT_THAT(cached, testing::ElementsAre(1, 0, 1, 0));
 }
 
+TEST_F(Widgets, ADrawWhosePageHasGoneShowsAndLogsNothing)
+{
+    const Element button(window, "button");
+    const RunContext run{button,
+                         Element(window, "input"),
+                         Element(window, "textarea"),
+                         Element(window, "textarea"),
+                         resultView(window),
+                         logArea(window, button.on("click")),
+                         [](const RenderingState&) { ADD_FAILURE() << "a state was kept"; }};
+    network.on(button.on("click"), [&](Unit) {
+        const RenderingParameters parameters{.basePath = support::examplePath("")};
+        drawMapHandler(run, {parameters, {}});
+    });
+    crank();
+    pageGoes.request_stop();
+    const Texts sent =
+        crank({"event 1 click\n", "result\nLAKESIDE.TRK", "result\nCar @1 1", "result\n"});
+    EXPECT_THAT(sent, testing::Not(testing::Contains(testing::HasSubstr("failure.png"))));
+    EXPECT_THAT(sent, testing::Not(testing::Contains(testing::HasSubstr("stop"))));
+    EXPECT_EQ(errors, Texts{});
+}
+
 TEST(Presets, AreRoundedToEven)
 {
     EXPECT_EQ(roundTo(3, presetParameters(3).bridgeHeight), 0.267);

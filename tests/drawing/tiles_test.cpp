@@ -134,10 +134,13 @@ TEST(Sheet, LooksInEveryPresetAsItDidWhenItWasLastInspected)
                                        {"sloping", slopingRampsParameters},
                                        {"traditional", traditionalParameters}}) {
         RenderingState state;
-        const Bitmap actual = painted(drawTrackMap(sheet(), preset, state), {{}, {30, 30}}, 960);
+        const Picture map = drawTrackMap(sheet(), preset, state);
         const std::string path =
             std::string(PROJECT_DIRECTORY "/tests/drawing/sheets/") + name + ".png";
-        EXPECT_EQ(imageDifference(readPng(path), actual, 72), "") << name;
+        EXPECT_EQ(imageDifference(readPng(path), painted(map, {{}, {30, 30}}, 960), 72), "")
+            << name;
+        EXPECT_EQ(imageDifference(readPng(path), paintedAsSvg(map, {{}, {30, 30}}, 960), 72), "")
+            << name << " as SVG";
         EXPECT_EQ(state.elementPictureCache.size(), 185);
         EXPECT_EQ(state.terrainPictureCache.size(), 20);
     }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <thread>
 
 namespace velmira::picture {
 namespace {
@@ -115,6 +117,27 @@ TEST_F(ImageFiles, ThatCannotBeAreRefusedBeforeAnyIsWritten)
               "The image would be 100 by 1e+32 points; at most 4000000 a side can be drawn.");
     EXPECT_EQ(error("no/a.png", shape(square)),
               scratch / "no/a.png: cannot create: No such file or directory");
+    EXPECT_EQ(scratch.names(), Texts{});
+}
+
+TEST_F(ImageFiles, ThatAreStoppedWhileBeingWrittenLeaveNothingBehind)
+{
+    std::vector<Picture> squares;
+    for (int i = 0; i < 300'000; ++i)
+        squares.push_back(filled(square, red).translated({i % 500 * 3.0, i / 500 * 3.0}));
+    const Picture many = overlay(std::move(squares));
+    std::stop_source stop;
+    std::jthread stopper([&] {
+        // Once some of the document has gone to its draft, the rest is still being painted.
+        eventually([&] {
+            std::error_code missing;
+            const auto size = std::filesystem::file_size(scratch / ".velmira-draft-0", missing);
+            return !missing && size > 0;
+        });
+        stop.request_stop();
+    });
+    EXPECT_EQ(errorOf([&] { writeImage(scratch / "image.svg", 1000, many, stop.get_token()); }),
+              "The work was asked to stop.");
     EXPECT_EQ(scratch.names(), Texts{});
 }
 

@@ -110,16 +110,21 @@ TEST_F(Map, OfTheExampleHasRoadsThatJoinInEveryPreset)
 TEST_F(Map, AsSvgShowsWhatThePngShows)
 {
     const std::string annotations =
-        R"(Trace :"lap.dat" #red ~0 9 {Car $50 "{{GAMETIME}}" {$70 ^20}} Split 1 @13 3 ^N *1)";
+        R"(Trace :"lap.dat" #red ~0 9 {Car $50 "{{GAMETIME}}" {$70 ^20}} Split 1 @13 3 ^N *1 )"
+        R"(Seg @5 5 ^30 *3 "a segment" {$50 #navy} Car @20 20 #blue $40 *2 "hello" {^-30 'W})";
     parameters.bridgeHeight = 0.25;
     const Bitmap png = image(annotations);
     parameters.outputType = OutputType::SVG;
     const std::string svg = render(annotations).postRenderImagePath;
 
-    EXPECT_THAT(scratch.read("velmira-map.svg"),
-                testing::HasSubstr(R"(width="1024pt" height="1024pt")"));
-    ASSERT_EQ(run({"rsvg-convert", "-w", "1024", "-o", scratch / "seen.png", svg}), Outcome{});
-    EXPECT_EQ(imageDifference(png, readPng(scratch / "seen.png"), 64), "");
+    const std::string document = scratch.read("velmira-map.svg");
+    EXPECT_THAT(document,
+                testing::HasSubstr(R"(width="1024pt" height="1024pt" viewBox="0 0 1024 1024")"));
+    EXPECT_EQ(imageDifference(png, svgPixels(svg, 1024), 64), "");
+
+    EXPECT_EQ(run({"xmllint", "--noout", svg}), Outcome{}) << "well-formed";
+    render(annotations);
+    EXPECT_EQ(scratch.read("velmira-map.svg"), document) << "the same bytes again";
 }
 
 TEST_F(Map, SurvivesAnnotationsOfAnySize)

@@ -2,6 +2,7 @@
 
 #include "picture/image_file.h"
 #include "picture/painter.h"
+#include "support/process.h"
 #include "support/scratch.h"
 
 #include <cairo.h>
@@ -61,6 +62,23 @@ Bitmap painted(const picture::Picture& picture, const picture::Box& extent, doub
     return picture::paintBitmap({{}, {framing.width, framing.height}}, [&](auto& canvas) {
         painter.paint(picture, framing.toImage, canvas);
     });
+}
+
+Bitmap paintedAsSvg(const picture::Picture& picture, const picture::Box& extent, double width)
+{
+    const Scratch scratch;
+    picture::writeImage(scratch / "a.svg", width, picture.withExtent(extent), {});
+    return svgPixels(scratch / "a.svg", static_cast<int>(std::lround(width)));
+}
+
+Bitmap svgPixels(const std::string& path, int width)
+{
+    const Scratch scratch;
+    const Outcome outcome =
+        run({"rsvg-convert", "-w", std::to_string(width), "-o", scratch / "seen.png", path});
+    if (outcome != Outcome{})
+        throw std::runtime_error("rsvg-convert failed: " + outcome.errors);
+    return readPng(scratch / "seen.png");
 }
 
 std::uint32_t pixelAt(const Bitmap& bitmap, int column, int row)

@@ -16,6 +16,12 @@ void writePngWithCairo(const Bitmap& bitmap, const std::string& path);
 /// Plain painting of every pixel of an image that shows the extent.
 Bitmap painted(const picture::Picture& picture, const picture::Box& extent, double width);
 
+/// The same, written as an SVG document and seen through librsvg.
+Bitmap paintedAsSvg(const picture::Picture& picture, const picture::Box& extent, double width);
+
+/// librsvg's pixels of an SVG file, as wide as given.
+Bitmap svgPixels(const std::string& path, int width);
+
 std::uint32_t pixelAt(const Bitmap& bitmap, int column, int row);
 
 /// The pixel at a point of the picture, seen at 400 pixels to the unit.

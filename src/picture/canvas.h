@@ -43,11 +43,12 @@ public:
                        const std::optional<Stroke>& stroke) = 0;
 
     /// Fills the letters of the line, each taken to the canvas by the transformation. Unless a
-    /// canvas knows better, they are filled as one outline.
+    /// canvas knows better, they are filled as shapes.
     virtual void text(const TextLine& line, const Transform& toCanvas, const Fill& fill,
                       const std::stop_token& stop)
     {
-        shape(line.outline(toCanvas, stop), fill, std::nullopt);
+        line.forEachOutline(toCanvas, stop,
+                            [&](const Outline& part) { shape(part, fill, std::nullopt); });
     }
 
     /// What is painted meanwhile shows at the opacity as a whole, and inside the clip only if

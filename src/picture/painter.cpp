@@ -150,9 +150,9 @@ void Painter::paint(const Picture& picture, const Setting& setting, Canvas& canv
         if (!mark.text)
             canvas.shape(mark.outline, mark.fill, mark.stroke);
         else if (setting.grid)
-            canvas.shape(
-                mark.text->outline([&](Point point) { return setting.placed(point); }, stop_),
-                mark.fill, std::nullopt);
+            mark.text->forEachOutline(
+                [&](Point point) { return setting.placed(point); }, stop_,
+                [&](const Outline& part) { canvas.shape(part, mark.fill, std::nullopt); });
         else
             canvas.text(*mark.text, setting.toImage, *mark.fill, stop_);
     }

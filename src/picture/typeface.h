@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <map>
+#include <span>
 #include <stop_token>
 #include <string_view>
 #include <vector>
@@ -51,21 +52,26 @@ struct TextLine {
         return onLine;
     }
 
-    /// All letters as one outline, each point placed by the function.
-    Outline outline(const auto& place, const std::stop_token& stop) const
+    /// The outlines of a hundred letters at a time, each point placed by the function, so that
+    /// what takes them can be stopped between them.
+    void forEachOutline(const auto& place, const std::stop_token& stop, const auto& take) const
     {
-        Outline whole;
-        for (const Letter& letter : letters) {
-            platform::throwIfStopped(stop);
-            whole.verbs.insert(whole.verbs.end(), letter.glyph->outline.verbs.begin(),
-                               letter.glyph->outline.verbs.end());
-            for (const Point point : letter.glyph->outline.points)
-                whole.points.push_back(place(at(letter, point)));
+        constexpr std::size_t lettersAtOnce = 100;
+        for (std::size_t first = 0; first < letters.size(); first += lettersAtOnce) {
+            Outline part;
+            for (const Letter& letter : std::span(letters).subspan(first).first(
+                     std::min(lettersAtOnce, letters.size() - first))) {
+                platform::throwIfStopped(stop);
+                part.verbs.insert(part.verbs.end(), letter.glyph->outline.verbs.begin(),
+                                  letter.glyph->outline.verbs.end());
+                for (const Point point : letter.glyph->outline.points)
+                    part.points.push_back(place(at(letter, point)));
+            }
+            take(part);
         }
-        return whole;
     }
 
-    /// The box that outline() would have, without making it.
+    /// The box around all the outlines, without making them.
     Box bounds(const auto& place, const std::stop_token& stop) const
     {
         Box box;

@@ -147,6 +147,8 @@ TEST_F(Map, StopsAtEveryLongStepOnceAsked)
     const std::string lap = "Trace :\"" + scratch.write("lap", "0 0 0 0 0 0\n") + "\" ~0 1 {Car}";
     const TraceOverlays cars{{{0, defaultCarAnnotation}, {0, defaultCarAnnotation}}};
     const Picture picture = drawTraceOverlays(cars, {});
+    picture::Typeface face(picture::FontWeight::Bold);
+    const picture::TextLine letter = face.centredLine("a", {});
     stop.request_stop();
     const std::stop_token asked = stop.get_token();
 
@@ -169,8 +171,18 @@ TEST_F(Map, StopsAtEveryLongStepOnceAsked)
              picture::SvgDocument document(file, 1, 1);
              picture::Painter(asked).paint(picture, picture::Transform{}, document);
          }},
-        {"laying out a text",
-         [&] { picture::Typeface(picture::FontWeight::Bold).centredLine("a", asked); }},
+        {"laying out a text", [&] { face.centredLine("a", asked); }},
+        {"filling a text",
+         [&] {
+             picture::paintBitmap({{0, 0}, {1, 1}}, [&](picture::Canvas& canvas) {
+                 canvas.text(letter, picture::Transform{}, {}, asked);
+             });
+         }},
+        {"writing a text",
+         [&] {
+             platform::OutputFile file(scratch / "a.svg");
+             picture::SvgDocument(file, 1, 1).text(letter, picture::Transform{}, {}, asked);
+         }},
         {"encoding", [&] { picture::PngEncoder(1, 1, asked).encode({0, 0, 1, 1, {0}}); }},
         {"rendering a PNG", [&] { renderTrackMap(track, parameters, state, log, asked); }},
         {"rendering an SVG", [&] {

@@ -227,8 +227,14 @@ std::vector<LargestMap> largestMaps(const Scratch& scratch)
     std::string cars;
     for (int trace = 0; trace < 4; ++trace)
         cars += "Trace :\"" + lap + "\" ! ~0 0.05 {Car}\n";
-    return {{"SVG at 32 points per tile", "SVG", "32", {.annotations = cars}},
-            {"PNG at 8 pixels per tile", "PNG", "8", {.annotations = cars}}};
+    const std::string captioned = "Trace :\"" + scratch.write("twenty", lapOf(20'000))
+                                  + R"(" ! ~0 0.05 {Car "{{GAMETIME}}"})";
+    const std::string caption = "Car @10 10 \"" + repeated("Velmira ", 1'000'000) + '"';
+    return {
+        {"SVG at 32 points per tile", "SVG", "32", {.annotations = cars}},
+        {"PNG at 8 pixels per tile", "PNG", "8", {.annotations = cars}},
+        {"SVG of 20,000 captioned cars, 8 points per tile", "SVG", "8", {.annotations = captioned}},
+        {"PNG of a caption of 8,000,000 letters", "PNG", "32", {.annotations = caption}}};
 }
 
 /// A draw in a program of its own, so that its peak memory is its own.
@@ -268,9 +274,9 @@ void measureSvgBesidePng()
 {
     heading("SVGs beside their PNGs, each drawn alone (CPU time that the log gives)");
     const Scratch scratch;
-    const LargestMap& cars = largestMaps(scratch).front();
-    const std::string captioned = "Trace :\"" + scratch.write("twenty", lapOf(20'000))
-                                  + R"(" ! ~0 0.05 {Car "{{GAMETIME}}"})";
+    const std::vector<LargestMap> maps = largestMaps(scratch);
+    const DrawTexts& cars = maps[0].texts;
+    const DrawTexts& captioned = maps[2].texts;
     const auto compare = [](std::string_view name, const LoneDraw& svg, const LoneDraw& png) {
         fmt::print("  {}\n", name);
         printQuantity("ms", {"    the SVG's time", svg.milliseconds});
@@ -281,12 +287,11 @@ void measureSvgBesidePng()
     };
     compare("the example map, at 32 per tile", drawAlone("SVG", "32", {}),
             drawAlone("PNG", "32", {}));
-    compare("20,000 captioned cars, at 8 per tile",
-            drawAlone("SVG", "8", {.annotations = captioned}),
-            drawAlone("PNG", "8", {.annotations = captioned}));
+    compare("20,000 captioned cars, at 8 per tile", drawAlone("SVG", "8", captioned),
+            drawAlone("PNG", "8", captioned));
 
-    const LoneDraw svg = drawAlone("SVG", "32", cars.texts);
-    const LoneDraw png = drawAlone("PNG", "8", cars.texts);
+    const LoneDraw svg = drawAlone("SVG", "32", cars);
+    const LoneDraw png = drawAlone("PNG", "8", cars);
     fmt::print("  160,000 cars, the SVG at 32 points and the PNG at 8 pixels per tile\n");
     ratioAtMost(1, "ms", {"    the SVG's time", svg.milliseconds},
                 {"    the PNG's time", png.milliseconds});
@@ -297,20 +302,22 @@ void measureSvgBesidePng()
 
 void measureClosedMapPages()
 {
-    heading("Pages closed during the largest maps, of 160,000 cars: the wait for their threads");
+    heading("Pages closed during the largest maps: the wait for their threads to end");
     const Scratch scratch;
     const std::vector<LargestMap> maps = largestMaps(scratch);
     const WebProgram program;
     RemotePage idle(program.port);
     const long threads = program.process.statusFigure("Threads");
+    double wholeSvg = 0;
     for (const LargestMap& map : maps) {
         double whole = wallTime();
         map.startOn(program)->awaitLog();
         whole = wallTime() - whole;
         printQuantity("ms", {fmt::format("{}, drawn whole", map.name), whole});
+        wholeSvg = wholeSvg == 0 ? whole : wholeSvg;
         eventually([&] { return program.process.statusFigure("Threads") == threads; });
 
-        for (const double share : {0.1, 0.4, 0.7}) {
+        for (const double share : {0.1, 0.4, 0.7, 0.9}) {
             const double start = wallTime();
             auto page = map.startOn(program);
             sleepUntil(start + share * whole);
@@ -323,7 +330,9 @@ void measureClosedMapPages()
         }
     }
 
-    heading("Four reloads, 3 s apart, during the largest SVG");
+    // Each reload comes while the render before it is under way.
+    const auto apart = std::chrono::duration<double, std::milli>(wholeSvg / 4);
+    heading(fmt::format("Four reloads, {:.0f} ms apart, during the largest SVG", apart.count()));
     const LargestMap& svg = maps.front();
     double alone = 0;
     {
@@ -336,10 +345,10 @@ void measureClosedMapPages()
     const long before = reloaded.process.statusFigure("Threads");
     auto page = svg.startOn(reloaded);
     for (int reload = 0; reload < 4; ++reload) {
-        std::this_thread::sleep_for(std::chrono::seconds(3));
+        std::this_thread::sleep_for(apart);
         page = svg.startOn(reloaded);
     }
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::this_thread::sleep_for(apart);
     const double closed = wallTime();
     page.reset();
     eventually([&] { return reloaded.process.statusFigure("Threads") == before; });

@@ -334,9 +334,12 @@ struct EndRequests::Watch {
     DWORD threadId = 0;
 };
 
-EndRequests::EndRequests() : watch_(std::make_unique<Watch>())
+EndRequests::EndRequests()
 {
+    // Before the window, which may take a while: until a process has a handler, Ctrl+C ends it, and
+    // Wine then gives it status 0, as if it had done its work.
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+    watch_ = std::make_unique<Watch>();
 }
 
 EndRequests::~EndRequests()

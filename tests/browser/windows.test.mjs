@@ -2,10 +2,12 @@
 // page can spell. scripts/test-windows names the folder: the portable one, or its 64-bit twin where
 // 32-bit code cannot run.
 import assert from "node:assert/strict";
-import { execFileSync, spawnSync } from "node:child_process";
+import { execFileSync, spawn, spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { copyFileSync, cpSync, linkSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { once } from "node:events";
+import { copyFileSync, cpSync, existsSync, linkSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { get } from "node:http";
+import { createServer } from "node:net";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { User, exampleTrack, launchBrowser, project, scratchFolder, startProgram } from "./harness.mjs";
@@ -99,6 +101,44 @@ describe(`the ${bits}-bit Windows programs`, () => {
         + "shut-down, which will leave files behind\r\n",
     });
     assert.equal(readFileSync(join(folder, "alone.dat"), "latin1"), "1\t2\t3\t4\t5\t6\r\n");
+  });
+
+  /** A display that is slow to answer: it tells of its first connection, and hangs up on each a while later. */
+  async function stallingDisplay(onFirstConnection) {
+    let connections = 0;
+    for (let number = 20; ; number++) {
+      const server = createServer((socket) => {
+        if (connections++ === 0) onFirstConnection();
+        setTimeout(() => socket.destroy(), 300);
+      });
+      try {
+        await once(server.listen(6000 + number, "127.0.0.1"), "listening");
+        return { name: `127.0.0.1:${number}`, close: () => server.close() };
+      } catch (error) {
+        if (error.code !== "EADDRINUSE" || number === 99) throw error;
+      }
+    }
+  }
+
+  it("end as Ctrl+C ends them, not with status 0, when it comes while their window is being made", async () => {
+    writeFileSync(join(folder, "interrupted.bin"), dumpOf([[1, 2, 3, 4, 5, 6]]));
+    // Wine's own programs start with the first program of a prefix, and take its display: started
+    // by another program on the real display, they leave the stalling one to the converter.
+    const server = await startProgram([wine, join(folder, "velmira-web.exe")]);
+    let converter;
+    const display = await stallingDisplay(() => converter.kill("SIGINT"));
+    converter = spawn(wine, ["velmira-traceconv.exe", "interrupted.bin"],
+      { cwd: folder, env: { ...process.env, DISPLAY: display.name }, stdio: ["ignore", "ignore", "pipe"] });
+    let stderr = "";
+    converter.stderr.on("data", (piece) => (stderr += piece));
+    const [status] = await once(converter, "close");
+    display.close();
+    await server.interrupt();
+    assert.deepEqual({ status, stderr }, {
+      status: 0xc000013a & 0xff, stderr: "velmira-traceconv.exe: cannot create the window that hears of log-off and "
+        + "shut-down, which will leave files behind\r\n",
+    });
+    assert.ok(!existsSync(join(folder, "interrupted.dat")));
   });
 
   it("convert the largest dump exactly", () => {

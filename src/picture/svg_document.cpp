@@ -75,12 +75,11 @@ void SvgDocument::finish()
 void SvgDocument::shape(const Outline& outline, const std::optional<Fill>& fill,
                         const std::optional<Stroke>& stroke)
 {
-    if ((!fill && !stroke) || boundsOf(outline).isEmpty())
+    const Box bounds = boundsOf(outline);
+    if ((!fill && !stroke) || bounds.isEmpty())
         return;
-    // Far beyond the document, a shape only needs to keep its course across it.
-    const Box safe = area().grown(8192);
-    if (united(boundsOf(outline), safe) != safe)
-        return shape(confined(outline, safe), fill, stroke);
+    if (!isNear(bounds))
+        return shape(confined(outline, nearby()), fill, stroke);
 
     strokeAs(stroke);
     buffer_ += "<path";
@@ -97,8 +96,8 @@ void SvgDocument::shape(const Outline& outline, const std::optional<Fill>& fill,
 void SvgDocument::text(const TextLine& line, const Transform& toCanvas, const Fill& fill,
                        const std::stop_token& stop)
 {
-    const Box bounds = line.bounds(toCanvas, stop);
-    if (bounds.isEmpty() || united(bounds, area().grown(8192)) != area().grown(8192))
+    // Placed far away, letters are shapes that only need to keep their course across the document.
+    if (const Box bounds = line.bounds(toCanvas, stop); bounds.isEmpty() || !isNear(bounds))
         return Canvas::text(line, toCanvas, fill, stop);
 
     strokeAs(std::nullopt);
@@ -146,10 +145,8 @@ void SvgDocument::layer(const Outline* clip, double opacity, const std::function
     strokeAs(std::nullopt);
     std::string group;
     if (clip != nullptr) {
-        const Box safe = area().grown(8192);
-        const bool isSafe = united(boundsOf(*clip), safe) == safe;
         buffer_ += fmt::format(R"(<defs><clipPath id="c{}"><path d=")", ++clips_);
-        writePathData(isSafe ? *clip : confined(*clip, safe));
+        writePathData(isNear(boundsOf(*clip)) ? *clip : confined(*clip, nearby()));
         buffer_ += "\"/></clipPath></defs>\n";
         group += fmt::format(" clip-path=\"url(#c{})\"", clips_);
     }
@@ -162,6 +159,16 @@ void SvgDocument::layer(const Outline* clip, double opacity, const std::function
     if (!group.empty())
         buffer_ += "</g>\n";
     writeSoonerOrLater();
+}
+
+Box SvgDocument::nearby() const
+{
+    return area().grown(8192);
+}
+
+bool SvgDocument::isNear(const Box& box) const
+{
+    return united(box, nearby()) == nearby();
 }
 
 void SvgDocument::writePathData(const Outline& outline, bool isExact)

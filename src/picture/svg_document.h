@@ -12,7 +12,8 @@ namespace velmira::picture {
 
 /// An SVG 1.1 document as wide and high as given in points, with a unit of its canvas to the point.
 /// Coordinates are written to the nearest thousandth of a point, and each letter's outline once,
-/// then placed wherever it recurs. The same painting gives the same bytes.
+/// then placed wherever it recurs; letters are told apart by their glyphs' addresses, so their
+/// typefaces must last as long as the document. The same painting gives the same bytes.
 class SvgDocument final : public Canvas {
 public:
     /// The file takes the document from here on.
@@ -28,6 +29,11 @@ public:
     void layer(const Outline* clip, double opacity, const std::function<void()>& painting) override;
 
 private:
+    /// Far beyond the document, a shape only needs to keep its course across it. Pressed onto the
+    /// edge of this box, its coordinates stay within bounds that thousandths of a point keep exact.
+    Box nearby() const;
+    bool isNear(const Box& box) const;
+
     /// The outline, its coordinates rounded to thousandths, or exact for a glyph's.
     void writePathData(const Outline& outline, bool isExact = false);
     /// Path data may run a number on into the next when its sign tells them apart.

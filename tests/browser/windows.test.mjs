@@ -10,6 +10,7 @@ import { get } from "node:http";
 import { createServer } from "node:net";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
+import { setTimeout } from "node:timers/promises";
 import { User, exampleTrack, launchBrowser, project, scratchFolder, startProgram } from "./harness.mjs";
 
 const programs = process.env.VELMIRA_WINDOWS_PROGRAMS ?? join(project, "build/windows/velmira");
@@ -265,19 +266,38 @@ describe(`the ${bits}-bit Windows programs`, () => {
       ]);
     });
 
-    // An SVG of 160,000 cars takes 1.6 GB on Linux, one of 640,000 6.4 GB.
+    // On Linux an SVG of 160,000 cars takes 270 MB, as its PNG does: it is written as it is painted.
     const fortyThousandCars = 'Trace :"forty-thousand.dat" ! ~0 0.05 {Car}\n';
 
-    it("draw an SVG of 160,000 cars", async () => {
-      await choose({ format: "SVG", annotations: fortyThousandCars.repeat(4) });
+    it("draw an SVG of 400,000 cars", async () => {
+      await choose({ format: "SVG", annotations: fortyThousandCars.repeat(10) });
       assert.match(await user.draw(), /^Rendering time/);
       assert.notEqual(await user.page.getAttribute("#track-map", "src"), "static/images/failure.png");
       assert.deepEqual(await user.imageSize(), [1365, 1365], "1,024 points a side, decoded whole");
     });
 
+    it("stop the draws of pages reloaded during an SVG of 160,000 cars, and finish the last", async () => {
+      for (let reload = 0; reload <= 6; reload++) {
+        const own = await User.arrive(browser, program.url);
+        await own.paste("#base-path-input", `${windowsFolder}\\примеры`);
+        await own.page.fill("#trk-input", "LAKESIDE.TRK");
+        await own.page.selectOption("#output-format-select", "SVG");
+        await own.page.fill("#ann-input", fortyThousandCars.repeat(4));
+        if (reload < 6) {
+          await own.page.click(".go-button");
+          await setTimeout(1500);
+        } else {
+          assert.match(await own.draw(), /^Rendering time/);
+          assert.deepEqual(await own.imageSize(), [1365, 1365]);
+        }
+        await own.page.context().close();
+      }
+    });
+
     it("end a draw that needs more memory than they can address with a message, and draw again",
       { skip: bits !== 32 && "64-bit programs have addresses for it" }, async () => {
-        await choose({ format: "SVG", annotations: fortyThousandCars.repeat(16) });
+        // Some 4,000,000 cars, which take more than 4 GiB.
+        await choose({ annotations: 'Trace :"longest.dat" ! ~0 0.05 {Car}\n'.repeat(64) });
         assert.equal(await user.draw(), "The image cannot be drawn: out of memory\n");
         assert.equal(await user.page.getAttribute("#track-map", "src"), "static/images/failure.png");
 

@@ -298,7 +298,7 @@ describe(`the ${bits}-bit Windows programs`, () => {
       { skip: bits !== 32 && "64-bit programs have addresses for it" }, async () => {
         // Some 4,000,000 cars, which take more than 4 GiB.
         await choose({ annotations: 'Trace :"longest.dat" ! ~0 0.05 {Car}\n'.repeat(64) });
-        assert.equal(await user.draw(), "The image cannot be drawn: out of memory\n");
+        assert.equal(await user.draw(), "There is not enough memory to draw this.\n");
         assert.equal(await user.page.getAttribute("#track-map", "src"), "static/images/failure.png");
 
         for (const format of ["SVG", "PNG"]) {

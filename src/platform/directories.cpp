@@ -93,19 +93,28 @@ std::string createNumberedDirectory(const std::string& prefix, std::int64_t n)
     }
 }
 
-void removeDirectory(const std::string& directory)
+std::optional<std::string> removeDirectory(const std::string& directory)
 {
     // Under another name the directory is out of reach of whoever still writes into it. Where open
     // files forbid that, the writers fail once their folders are gone, and a later try succeeds.
-    fs::path path = pathOf(directory + "-removed");
+    std::string path = directory + "-removed";
     std::error_code error;
-    fs::rename(pathOf(directory), path, error);
+    fs::rename(pathOf(directory), pathOf(path), error);
     if (error)
-        path = pathOf(directory);
+        path = directory;
 
     constexpr int mostTries = 20;
-    for (int tries = 1; !removeTree(path) && tries < mostTries; ++tries)
+    for (int tries = 1; !removeTree(pathOf(path)); ++tries) {
+        if (tries == mostTries)
+            return path;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::nullopt;
+}
+
+bool removeDirectoryOnce(const std::string& directory)
+{
+    return removeTree(pathOf(directory));
 }
 
 bool removeFile(const std::string& path)

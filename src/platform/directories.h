@@ -32,8 +32,13 @@ std::vector<std::string> listDirectory(const std::string& directory);
 /// alone, and gives its path.
 std::string createNumberedDirectory(const std::string& prefix, std::int64_t n);
 
-/// Removes as much of a directory as it can, even while other threads are still writing into it.
-void removeDirectory(const std::string& directory);
+/// Removes as much of a directory as it can, even while other threads are still writing into it,
+/// and gives the path of what is left, if anything: the directory may have been renamed.
+std::optional<std::string> removeDirectory(const std::string& directory);
+
+/// Removes a directory with all in it at a single try, which goes on after what resists, and
+/// tells whether it is gone.
+bool removeDirectoryOnce(const std::string& directory);
 
 /// Removes a file or an empty directory, and tells whether it is gone. Windows keeps a file that
 /// is open.

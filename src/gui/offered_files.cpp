@@ -51,8 +51,10 @@ OfferedFiles::~OfferedFiles()
         publications_.withdraw(url);
     for (const auto& [url, path] : latest_)
         publications_.withdraw(url);
-    if (!folder_.empty())
-        platform::removeDirectory(folder_);
+    if (folder_.empty())
+        return;
+    if (std::optional<std::string> left = platform::removeDirectory(folder_))
+        publications_.removeLater(std::move(*left));
 }
 
 const std::string& OfferedFiles::makeFolder()

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { execFileSync, spawn, spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { once } from "node:events";
-import { copyFileSync, cpSync, existsSync, linkSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { copyFileSync, cpSync, existsSync, linkSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { get } from "node:http";
 import { createServer } from "node:net";
 import { join } from "node:path";
@@ -338,7 +338,7 @@ describe(`the ${bits}-bit Windows programs`, () => {
       await own.page.fill("#flipbook-input", 'Trace :"six-thousand.dat" ~0 0.05 {Car "{{GAMETIME}}"}');
       assert.match(await own.draw(), /^Flipbook rendering complete/);
       assert.deepEqual(own.problems, []);
-      return startSlowDownload(own.page, "#save-flipbook", "href");
+      return { ...(await startSlowDownload(own.page, "#save-flipbook", "href")), page: own.page };
     }
 
     async function assertCutShort(downloads) {
@@ -347,6 +347,27 @@ describe(`the ${bits}-bit Windows programs`, () => {
         assert.ok(!complete && received < download.length, `${received} of ${download.length} bytes`);
       }
     }
+
+    /** What the program's run directory holds: a folder for each page that has drawn. */
+    function runDirectoryNames() {
+      const earlier = leftEarlier.split("\n");
+      const [own] = runDirectories().split("\n").filter((path) => path && !earlier.includes(path));
+      return readdirSync(own).sort();
+    }
+
+    it("remove a closed page's files once the download that holds one of them has ended", async () => {
+      const before = runDirectoryNames();
+      const download = await flipbookDownload(program.url);
+      await download.page.context().close();
+      await setTimeout(2000); // longer than the page's thread tries to remove its folder
+      assert.notDeepEqual(runDirectoryNames(), before, "the download holds the archive open");
+
+      const { received, complete } = await download.finish();
+      assert.ok(complete && received === download.length, `${received} of ${download.length} bytes`);
+      const ended = Date.now();
+      while (runDirectoryNames().length > before.length && Date.now() - ended < 1000) await setTimeout(10);
+      assert.deepEqual(runDirectoryNames(), before);
+    });
 
     it("clean up at Ctrl+C, even with downloads under way", async () => {
       // Each is more than the sockets between can hold.

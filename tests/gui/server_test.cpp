@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <list>
 
+#include <unistd.h>
+
 namespace velmira::gui {
 namespace {
 
@@ -200,6 +202,108 @@ TEST_F(Serving, CutsDownloadsShortWhenItHangsUpAndLetsGoOfTheirFiles)
     server.hangUp();
     EXPECT_FALSE(isOpenHere(path));
     EXPECT_LT(bodyOf(download.exchange("")).size(), size);
+}
+
+/// Runs the action when this thread ends, after all else that it does.
+void atThreadEnd(std::function<void()> action)
+{
+    struct AtEnd {
+        std::function<void()> action;
+        ~AtEnd()
+        {
+            if (action)
+                action();
+        }
+    };
+    thread_local AtEnd atEnd;
+    atEnd.action = std::move(action);
+}
+
+/// Whether a thread of this process waits, as for a future.
+bool isAsleep(pid_t thread)
+{
+    const std::string status = platform::readFile(fmt::format("/proc/self/task/{}/stat", thread));
+    return status.at(status.rfind(')') + 2) == 'S';
+}
+
+/// Holds up the server's one thread twice, each time while it waits for a window's thread that
+/// the test keeps from ending. What arrives during the first hold-up the server sees as soon as it
+/// goes on, but handles only after the second, during which the test has it hang up.
+struct HeldUp : testing::Test {
+    int port = freePort();
+    std::atomic<int> setups = 0;
+    std::atomic<int> setupsWhileHangingUp = 0;
+    std::atomic<bool> firstMayEnd = false;  // the thread of the first window, ...
+    std::atomic<bool> secondMayEnd = false; // ... and of the second, which ends at once
+    std::atomic<bool> firstIsEnding = false;
+    std::atomic<pid_t> hangingUp = 0; // the thread that calls hangUp()
+    std::optional<Server> server{std::in_place, Site{port}, [this](Window&) { setup(); },
+                                 [](auto) {}};
+
+    ~HeldUp() override // lets every thread end, should the test fail halfway
+    {
+        hangingUp = gettid();
+        allow(firstMayEnd);
+        allow(secondMayEnd);
+    }
+
+    void setup()
+    {
+        const int number = ++setups;
+        if (hangingUp != 0)
+            ++setupsWhileHangingUp;
+        if (number == 1) {
+            firstMayEnd.wait(false);
+            // hangUp() has posted its closing by the time it waits for the server's thread.
+            atThreadEnd([this] {
+                allow(firstIsEnding);
+                eventually([&] { return hangingUp != 0 && isAsleep(hangingUp); });
+            });
+        } else if (number == 2) {
+            atThreadEnd([this] { secondMayEnd.wait(false); });
+        } else {
+            return;
+        }
+        throw std::runtime_error("a window that ends at once");
+    }
+
+    static void allow(std::atomic<bool>& flag)
+    {
+        flag = true;
+        flag.notify_all();
+    }
+};
+
+TEST_F(HeldUp, TakesOnNoConnectionAndMakesNoWindowOnceItHangsUp)
+{
+    Client upgrading(port); // taken on now, and read from
+    Client first(port);
+    EXPECT_EQ(statusOf(first.upgrade()), 101);
+    ASSERT_TRUE(eventually([&] { return setups == 1; }));
+    Client second(port);
+    EXPECT_EQ(statusOf(second.upgrade()), 101);
+    EXPECT_EQ(second.receive(), std::nullopt); // closed just before the first hold-up
+
+    // Taking on one connection, the server at once takes on the next, which it then answers after
+    // the closing. Writing the answer to the upgrade, it makes the window after the closing.
+    upgrading.write(upgrading.upgradeRequest());
+    const std::string request =
+        fmt::format("GET /driver.js HTTP/1.1\r\nHost: localhost:{}\r\n\r\n", port);
+    Client taken(port);
+    Client takenLate(port);
+    taken.write(request);
+    takenLate.write(request);
+    allow(firstMayEnd);
+    firstIsEnding.wait(false);
+    allow(secondMayEnd);
+    EXPECT_EQ(first.receive(), std::nullopt); // closed just before the second hold-up
+    hangingUp = gettid();
+    server->hangUp();
+    server.reset();
+
+    EXPECT_EQ(statusOf(upgrading.exchange("")), 101) << "the upgrade was under way";
+    EXPECT_EQ(setupsWhileHangingUp, 0) << "a window was made after hangUp()";
+    EXPECT_EQ(statusOf(takenLate.exchange("")), 0) << "a request was answered after hangUp()";
 }
 
 TEST_F(Serving, RefusesPortsThatCannotBeHad)

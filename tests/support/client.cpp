@@ -80,10 +80,16 @@ std::string Client::get(std::string_view target, std::string_view host)
 
 std::string Client::upgrade(std::optional<std::string> originLine, std::string_view host)
 {
-    return exchange(fmt::format(
+    return exchange(upgradeRequest(std::move(originLine), host));
+}
+
+std::string Client::upgradeRequest(std::optional<std::string> originLine,
+                                   std::string_view host) const
+{
+    return fmt::format(
         "GET /window HTTP/1.1\r\nHost: {}:{}\r\n{}Connection: Upgrade\r\nUpgrade: websocket\r\n"
         "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: AAAAAAAAAAAAAAAAAAAAAA==\r\n\r\n",
-        host, port_, originLine.value_or(fmt::format("Origin: http://{}:{}\r\n", host, port_))));
+        host, port_, originLine.value_or(fmt::format("Origin: http://{}:{}\r\n", host, port_)));
 }
 
 void Client::send(const std::string& message) const

@@ -28,6 +28,10 @@ public:
     std::string upgrade(std::optional<std::string> originLine = {},
                         std::string_view host = "localhost");
 
+    /// What upgrade() sends.
+    std::string upgradeRequest(std::optional<std::string> originLine = {},
+                               std::string_view host = "localhost") const;
+
     void send(const std::string& message) const;
 
     /// The next statement; nothing once the server has closed the WebSocket.

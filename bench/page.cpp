@@ -405,6 +405,23 @@ void measureWindowsPrograms()
     RemotePage linuxPage(linux.port);
     printQuantity("s", {"65,534 frames, the longest", underWine});
     printQuantity("s", {"the same by the Linux program", flipbookSeconds(linuxPage, longest)});
+
+    heading("An SVG of 160,000 cars by the 32-bit Windows program under Wine (CPU time that the "
+            "log gives)");
+    const std::string lap = scratch.write("40000", lapOf(40'000));
+    const auto svgMilliseconds = [](RemotePage& on, const std::string& path) {
+        on.chooseFormat("SVG");
+        const std::string log =
+            on.draw({.annotations = repeated("Trace :\"" + path + "\" ! ~0 0.05 {Car}\n", 4)});
+        const std::string before = "Rendering time (core + output writing): ";
+        const std::size_t start = log.find(before);
+        if (start == std::string::npos)
+            throw std::runtime_error(log);
+        return std::stod(log.substr(start + before.size()));
+    };
+    printQuantity("ms", {"under Wine", svgMilliseconds(page, windowsPath(lap))});
+    printQuantity("ms", {"by the Linux program", svgMilliseconds(linuxPage, lap)});
+    printQuantity("MB", {"the peak memory of Wine's process", megabytes(windows.process, "VmHWM")});
 }
 
 } // namespace velmira::bench

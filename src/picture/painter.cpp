@@ -139,9 +139,10 @@ void Painter::paint(const Picture& picture, const Setting& setting, Canvas& canv
             // A translucent layer of pixels costs by its area, so it gets no more than its ink
             // needs. A document has no pixels to save.
             const Box ink = intersected(inkOf(wrapped->content, setting), canvas.area());
-            const Outline edge = outlineOf(boxPath(wholePixelsAround(ink)));
-            if (opacity->value > 0 && !ink.isEmpty())
+            if (opacity->value > 0 && !ink.isEmpty()) {
+                const Outline edge = outlineOf(boxPath(wholePixelsAround(ink)));
                 canvas.layer(canvas.hasPixels() ? &edge : nullptr, opacity->value, paintContent);
+            }
         } else {
             paintContent();
         }
@@ -153,7 +154,7 @@ void Painter::paint(const Picture& picture, const Setting& setting, Canvas& canv
             mark.text->forEachOutline(
                 [&](Point point) { return setting.placed(point); }, stop_,
                 [&](const Outline& part) { canvas.shape(part, mark.fill, std::nullopt); });
-        else
+        else if (mark.fill) // as a text always has
             canvas.text(*mark.text, setting.toImage, *mark.fill, stop_);
     }
 }

@@ -223,7 +223,7 @@ TEST_F(LongSession, EndsTheMapRunOfAPageThatClosesBeforeItsImageIsWritten)
     EXPECT_FALSE(platform::pathExists(folder));
 }
 
-TEST_F(LongSession, AFlipbookThatFillsTheDiskLeavesRoomForTheNextDraw)
+TEST_F(LongSession, AFlipbookOrAnSvgThatFillsTheDiskSaysSoAndLeavesRoomForTheNextDraw)
 {
     if (run({"unshare", "--mount", "true"}).status != 0)
         GTEST_SKIP() << "Making a small disk takes the right to mount one, as root has.";
@@ -238,6 +238,14 @@ TEST_F(LongSession, AFlipbookThatFillsTheDiskLeavesRoomForTheNextDraw)
         EXPECT_THAT(page.draw({.flipbook = longLap}), HasSubstr("No space left on device"));
         EXPECT_THAT(page.draw({}), HasSubstr("Rendering time"));
         EXPECT_THAT(page.draw({.flipbook = shortLap}), HasSubstr("Flipbook rendering complete."));
+    }
+    page.chooseFormat("SVG");
+    const std::string cars = "Trace :\"" + laps.write("cars", repeated("0 0 0 0 0 0\n", 40'000))
+                             + "\" ! ~0 0.05 {Car}\n";
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_THAT(page.draw({.annotations = cars}),
+                    HasSubstr("/window-1/velmira-map.svg: cannot write: No space left on device"));
+        EXPECT_THAT(page.draw({}), HasSubstr("Rendering time"));
     }
 }
 

@@ -346,6 +346,7 @@ void measureClosedMapPages()
     auto page = svg.startOn(reloaded);
     for (int reload = 0; reload < 4; ++reload) {
         std::this_thread::sleep_for(apart);
+        page.reset(); // as a reload leaves the page before it loads it anew
         page = svg.startOn(reloaded);
     }
     std::this_thread::sleep_for(apart);

@@ -43,6 +43,7 @@ void measureMemory();
 void measureLongSession();
 void measureSvgBesidePng();
 void measureClosedMapPages();
+void measureMemoryAfterLargestMaps();
 void measureWindowsPrograms();
 
 } // namespace velmira::bench

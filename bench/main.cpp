@@ -100,8 +100,9 @@ int main()
 {
     using namespace velmira::bench;
     // The largest maps come last: they take gigabytes, which the machine is slow to get back.
-    for (const auto measure : {measureConverter, measureMaps, measureAnnotations, measureFlipbooks,
-                               measurePage, measureMemory, measureLongSession,
-                               measureWindowsPrograms, measureSvgBesidePng, measureClosedMapPages})
+    for (const auto measure :
+         {measureConverter, measureMaps, measureAnnotations, measureFlipbooks, measurePage,
+          measureMemory, measureLongSession, measureWindowsPrograms, measureSvgBesidePng,
+          measureClosedMapPages, measureMemoryAfterLargestMaps})
         measure();
 }

@@ -211,11 +211,16 @@ struct LargestMap {
     std::string tileSize;
     DrawTexts texts;
 
+    void chooseOn(RemotePage& page) const
+    {
+        page.chooseFormat(format);
+        page.typeTileSize(tileSize);
+    }
+
     std::unique_ptr<RemotePage> startOn(const WebProgram& program) const
     {
         auto page = std::make_unique<RemotePage>(program.port);
-        page->chooseFormat(format);
-        page->typeTileSize(tileSize);
+        chooseOn(*page);
         page->startDrawing(texts);
         return page;
     }
@@ -356,6 +361,49 @@ void measureClosedMapPages()
     figureAtMost(1000, "ms", {"the last close to the end of every render", wallTime() - closed});
     ratioAtMost(1.5, "MB", {"peak memory", megabytes(reloaded.process, "VmHWM")},
                 {"peak memory of one render alone", alone});
+}
+
+namespace {
+
+/// The resident memory of a program that has had a moment to settle after its last work.
+double idleMegabytes(const WebProgram& program)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return megabytes(program.process, "VmRSS");
+}
+
+} // namespace
+
+void measureMemoryAfterLargestMaps()
+{
+    heading("Memory at rest after the largest maps, each followed by a small draw");
+    const Scratch scratch;
+    const std::vector<LargestMap> maps = largestMaps(scratch);
+    const WebProgram program;
+    const Client listening(program.port);
+    const long threads = program.process.statusFigure("Threads");
+    const double atStart = idleMegabytes(program);
+    printQuantity("MB", {"at the start", atStart});
+    {
+        RemotePage page(program.port);
+        draw(page, {});
+        const double before = idleMegabytes(program);
+        printQuantity("MB", {"after a small draw, before them", before});
+        // The PNG of 160,000 cars first, then their SVG, so that each figure shows what its own
+        // map leaves.
+        for (const LargestMap& map : {maps.at(1), maps.at(0)}) {
+            map.chooseOn(page);
+            draw(page, map.texts);
+            draw(page, {});
+            figureAtMost(
+                60, "MB",
+                {fmt::format("  more after the {}", map.name), idleMegabytes(program) - before});
+        }
+    }
+    eventually([&] { return program.process.statusFigure("Threads") == threads; });
+    figureAtMost(
+        20, "MB",
+        {"more than at the start, with the page closed", idleMegabytes(program) - atStart});
 }
 
 namespace {

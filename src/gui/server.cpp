@@ -403,6 +403,8 @@ private:
             window.network().perform([&] { setup_(window); });
             window.handleEvents(log_);
         });
+        // All that the window held, its work and its pictures, has been freed by now.
+        platform::giveBackFreedMemory();
         asio::post(context_, [this, connection] {
             connection->close();
             windows_.erase(connection);

@@ -6,6 +6,7 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,11 @@
 #include <ctime>
 #include <span>
 #include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+// Of the sanitizer's runtime, for which GCC has no header.
+extern "C" void __sanitizer_purge_allocator(); // NOLINT(bugprone-reserved-identifier)
+#endif
 
 namespace velmira::platform {
 namespace {
@@ -161,6 +167,16 @@ std::chrono::nanoseconds processCpuTime()
     timespec time{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
     return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
+
+void giveBackFreedMemory()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the address sanitizer, its own allocator stands in for malloc's.
+    __sanitizer_purge_allocator();
+#else
+    malloc_trim(0);
+#endif
 }
 
 void fillRandomly(std::span<std::byte> bytes)

@@ -32,6 +32,10 @@ std::int64_t processId();
 /// User and kernel time of all threads so far; 0 if the system cannot tell.
 std::chrono::nanoseconds processCpuTime();
 
+/// Hands back to the system what the program has freed but its allocator still holds, which after a
+/// large piece of work the allocator would otherwise keep for as long as the program runs.
+void giveBackFreedMemory();
+
 /// Fills the buffer with bytes that nobody can guess.
 void fillRandomly(std::span<std::byte> bytes);
 

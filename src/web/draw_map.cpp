@@ -4,6 +4,7 @@
 #include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/stop.h"
 #include "render/render_run.h"
 #include "text/unicode.h"
@@ -127,6 +128,10 @@ void drawMapHandler(const RunContext& context, const DrawRequest& request)
     if (!outcome)
         showRunFailure(context.view);
     finishDrawMapRun(context, outcome ? *outcome : RunEnd{request.state, outcome.error()});
+    // The page hears of the outcome first: after the largest draws, handing back what they freed
+    // takes up to 0.2 s. A run whose page has gone hands it back as its window ends.
+    context.goButton.window().flush();
+    platform::giveBackFreedMemory();
 }
 
 } // namespace velmira::web

@@ -223,6 +223,32 @@ TEST_F(LongSession, EndsTheMapRunOfAPageThatClosesBeforeItsImageIsWritten)
     EXPECT_FALSE(platform::pathExists(folder));
 }
 
+TEST_F(LongSession, GivesBackTheMemoryOfALargeDrawOnceItIsOver)
+{
+    const WebProgram program;
+    const Client listening(program.port);
+    const long threads = program.process.statusFigure("Threads");
+    const auto megabytes = [&](const char* figure) {
+        return program.process.statusFigure(figure) / 1024;
+    };
+    const long atStart = megabytes("VmRSS");
+    long drawn = 0; // what the large draw took
+    {
+        RemotePage page(program.port);
+        page.draw({});
+        const long before = megabytes("VmRSS");
+        const std::string cars = "Trace :\"" + laps.write("cars", repeated("0 0 0 0 0 0\n", 40'000))
+                                 + "\" ! ~0 0.05 {Car}\n";
+        EXPECT_THAT(page.draw({.annotations = cars}), HasSubstr("Rendering time"));
+        drawn = megabytes("VmHWM") - before;
+        ASSERT_GT(drawn, 100);
+        page.draw({}); // whose log comes once the large draw has ended
+        EXPECT_LT(megabytes("VmRSS") - before, drawn / 2);
+    }
+    ASSERT_TRUE(eventually([&] { return program.process.statusFigure("Threads") == threads; }));
+    EXPECT_LT(megabytes("VmRSS") - atStart, drawn / 2);
+}
+
 TEST_F(LongSession, AFlipbookOrAnSvgThatFillsTheDiskSaysSoAndLeavesRoomForTheNextDraw)
 {
     if (run({"unshare", "--mount", "true"}).status != 0)

@@ -10,7 +10,7 @@ import { get } from "node:http";
 import { createServer } from "node:net";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { setTimeout } from "node:timers/promises";
+import { setTimeout as sleep } from "node:timers/promises";
 import { User, exampleTrack, launchBrowser, project, scratchFolder, startProgram } from "./harness.mjs";
 
 const programs = process.env.VELMIRA_WINDOWS_PROGRAMS ?? join(project, "build/windows/velmira");
@@ -285,7 +285,7 @@ describe(`the ${bits}-bit Windows programs`, () => {
         await own.page.fill("#ann-input", fortyThousandCars.repeat(4));
         if (reload < 6) {
           await own.page.click(".go-button");
-          await setTimeout(1500);
+          await sleep(1500);
         } else {
           assert.match(await own.draw(), /^Rendering time/);
           assert.deepEqual(await own.imageSize(), [1365, 1365]);
@@ -359,13 +359,13 @@ describe(`the ${bits}-bit Windows programs`, () => {
       const before = runDirectoryNames();
       const download = await flipbookDownload(program.url);
       await download.page.context().close();
-      await setTimeout(2000); // longer than the page's thread tries to remove its folder
+      await sleep(2000); // longer than the page's thread tries to remove its folder
       assert.notDeepEqual(runDirectoryNames(), before, "the download holds the archive open");
 
       const { received, complete } = await download.finish();
       assert.ok(complete && received === download.length, `${received} of ${download.length} bytes`);
       const ended = Date.now();
-      while (runDirectoryNames().length > before.length && Date.now() - ended < 1000) await setTimeout(10);
+      while (runDirectoryNames().length > before.length && Date.now() - ended < 1000) await sleep(10);
       assert.deepEqual(runDirectoryNames(), before);
     });
 

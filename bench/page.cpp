@@ -226,14 +226,20 @@ struct LargestMap {
     }
 };
 
-std::vector<LargestMap> largestMaps(const Scratch& scratch)
+/// Laps spelled as the program takes them: Windows' programs want their own spelling.
+std::vector<LargestMap> largestMaps(const Scratch& scratch,
+                                    std::string (*spelled)(const std::string&) = nullptr)
 {
-    const std::string lap = scratch.write("forty", lapOf(40'000));
+    const auto write = [&](const char* name, std::size_t rows) {
+        const std::string path = scratch.write(name, lapOf(rows));
+        return spelled != nullptr ? spelled(path) : path;
+    };
+    const std::string lap = write("forty", 40'000);
     std::string cars;
     for (int trace = 0; trace < 4; ++trace)
         cars += "Trace :\"" + lap + "\" ! ~0 0.05 {Car}\n";
-    const std::string captioned = "Trace :\"" + scratch.write("twenty", lapOf(20'000))
-                                  + R"(" ! ~0 0.05 {Car "{{GAMETIME}}"})";
+    const std::string captioned =
+        "Trace :\"" + write("twenty", 20'000) + R"(" ! ~0 0.05 {Car "{{GAMETIME}}"})";
     const std::string caption = "Car @10 10 \"" + repeated("Velmira ", 1'000'000) + '"';
     return {
         {"SVG at 32 points per tile", "SVG", "32", {.annotations = cars}},
@@ -372,14 +378,9 @@ double idleMegabytes(const WebProgram& program)
     return megabytes(program.process, "VmRSS");
 }
 
-} // namespace
-
-void measureMemoryAfterLargestMaps()
+/// What the program holds at rest after the largest maps, and once their page has closed.
+void idleMemoryAfterLargestMaps(const WebProgram& program, const std::vector<LargestMap>& maps)
 {
-    heading("Memory at rest after the largest maps, each followed by a small draw");
-    const Scratch scratch;
-    const std::vector<LargestMap> maps = largestMaps(scratch);
-    const WebProgram program;
     const Client listening(program.port);
     const long threads = program.process.statusFigure("Threads");
     const double atStart = idleMegabytes(program);
@@ -404,6 +405,15 @@ void measureMemoryAfterLargestMaps()
     figureAtMost(
         20, "MB",
         {"more than at the start, with the page closed", idleMegabytes(program) - atStart});
+}
+
+} // namespace
+
+void measureMemoryAfterLargestMaps()
+{
+    heading("Memory at rest after the largest maps, each followed by a small draw");
+    const Scratch scratch;
+    idleMemoryAfterLargestMaps(WebProgram(), largestMaps(scratch));
 }
 
 namespace {
@@ -471,6 +481,12 @@ void measureWindowsPrograms()
     printQuantity("ms", {"under Wine", svgMilliseconds(page, windowsPath(lap))});
     printQuantity("ms", {"by the Linux program", svgMilliseconds(linuxPage, lap)});
     printQuantity("MB", {"the peak memory of Wine's process", megabytes(windows.process, "VmHWM")});
+
+    heading(
+        "Memory of Wine's process at rest after the largest maps, each followed by a small draw");
+    idleMemoryAfterLargestMaps(
+        WebProgram({wine, std::string(folder) + "/velmira-web.exe"}, windowsPath(examplePath(""))),
+        largestMaps(scratch, windowsPath));
 }
 
 } // namespace velmira::bench

@@ -14,7 +14,6 @@
 #include <sys/stat.h>
 
 #include <atomic>
-#include <cstdint>
 #include <latch>
 #include <memory>
 #include <thread>
@@ -144,34 +143,6 @@ std::optional<FileIdentity> identityOfHandle(HANDLE file)
                         std::uint64_t{facts.nFileIndexHigh} << 32 | facts.nFileIndexLow);
 }
 
-/// The heap that malloc and new draw on, or null if the C runtime does not tell.
-HANDLE runtimeHeap()
-{
-    // Looked up rather than linked, so that a runtime without the function costs only this.
-    const FARPROC heapHandle = GetProcAddress(GetModuleHandleW(L"msvcrt.dll"), "_get_heap_handle");
-    if (heapHandle == nullptr)
-        return nullptr;
-    using HeapHandle = std::intptr_t(__cdecl*)();
-    return reinterpret_cast<HANDLE>(
-        reinterpret_cast<HeapHandle>(reinterpret_cast<void (*)()>(heapHandle))());
-}
-
-/// Tells the system that the whole pages within a free block of a heap hold nothing of interest,
-/// which gives them back until they are written again. The ends of the block, where the heap keeps
-/// its records of it, stay as they are.
-void discardPagesWithin(const void* block, std::size_t size)
-{
-    constexpr std::uintptr_t page = 4096;  // on every Windows for x86
-    constexpr std::uintptr_t records = 64; // at either end, more than any heap keeps there
-    if (size < 2 * records + page)
-        return;
-    const auto start = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t first = (start + records + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (start + size - records) & ~(page - 1);
-    if (end > first)
-        VirtualAlloc(reinterpret_cast<void*>(first), end - first, MEM_RESET, PAGE_READWRITE);
-}
-
 } // namespace
 
 fs::path native::toPath(std::string_view text)
@@ -296,20 +267,8 @@ std::chrono::nanoseconds processCpuTime()
 
 void giveBackFreedMemory()
 {
-    // Under Wine the heap keeps the pages of its free blocks, but for those at the end of a region:
-    // after the largest draws, tens of megabytes. It is locked throughout, so that none of the free
-    // blocks is handed out meanwhile.
-    const HANDLE heap = runtimeHeap();
-    if (heap == nullptr || !HeapLock(heap))
-        return;
-    constexpr WORD notFree =
-        PROCESS_HEAP_ENTRY_BUSY | PROCESS_HEAP_REGION | PROCESS_HEAP_UNCOMMITTED_RANGE;
-    PROCESS_HEAP_ENTRY entry{};
-    while (HeapWalk(heap, &entry)) {
-        if ((entry.wFlags & notFree) == 0)
-            discardPagesWithin(entry.lpData, entry.cbData);
-    }
-    HeapUnlock(heap);
+    // The system's heap hands back what is freed in large blocks by itself, as the benchmark shows
+    // under 32-bit Wine.
 }
 
 void fillRandomly(std::span<std::byte> bytes)

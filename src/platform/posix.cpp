@@ -14,9 +14,11 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <span>
 #include <thread>
 
@@ -171,6 +173,17 @@ std::chrono::nanoseconds processCpuTime()
 
 void giveBackFreedMemory()
 {
+    // Trimming walks all the free memory, and the next draw must fault its pages in again: 1 % of a
+    // small draw. At rest the program holds a few megabytes of its own, so more than this is what
+    // a large piece of work has left.
+    constexpr std::uint64_t atRest = std::uint64_t{32} << 20;
+    std::ifstream statm("/proc/self/statm"); // in pages: all, those in memory, those of files
+    std::uint64_t pages = 0;
+    std::uint64_t resident = 0;
+    std::uint64_t ofFiles = 0;
+    if (statm >> pages >> resident >> ofFiles && ofFiles <= resident
+        && (resident - ofFiles) * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) <= atRest)
+        return;
 #if defined(__SANITIZE_ADDRESS__)
     // Under the address sanitizer, its own allocator stands in for malloc's.
     __sanitizer_purge_allocator();

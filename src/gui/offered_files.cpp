@@ -21,7 +21,7 @@ std::vector<std::string> namesIn(const std::string& directory)
 }
 
 /// Removes all below the directory but the files of those identities and the folders that hold
-/// them. What resists, such as a file that a download holds open on Windows, is tried again later.
+/// them. What resists is tried again next time.
 void removeAllBut(const std::string& directory, const Identities& kept)
 {
     for (const std::string& name : namesIn(directory)) {
@@ -51,10 +51,8 @@ OfferedFiles::~OfferedFiles()
         publications_.withdraw(url);
     for (const auto& [url, path] : latest_)
         publications_.withdraw(url);
-    if (folder_.empty())
-        return;
-    if (std::optional<std::string> left = platform::removeDirectory(folder_))
-        publications_.removeLater(std::move(*left));
+    if (!folder_.empty())
+        platform::removeDirectory(folder_);
 }
 
 const std::string& OfferedFiles::makeFolder()

@@ -16,8 +16,8 @@ public:
     OfferedFiles(const OfferedFiles&) = delete;
     OfferedFiles& operator=(const OfferedFiles&) = delete;
 
-    /// Withdraws every address, and removes the folder with all that is in it. What a download
-    /// holds open on Windows goes once the download has ended.
+    /// Withdraws every address, and removes the folder with all that is in it, downloads under way
+    /// or not.
     ~OfferedFiles();
 
     /// Makes the folder unless it is there, and gives its path. Throws if it cannot.

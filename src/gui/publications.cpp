@@ -35,20 +35,4 @@ void Publications::withdraw(const std::string& url)
     files_.erase(url);
 }
 
-void Publications::removeLater(std::string directory)
-{
-    {
-        const std::scoped_lock lock(leftoversMutex_);
-        leftovers_.push_back(std::move(directory));
-    }
-    // The transfer may have closed its file since the last try, and then found nothing to remove.
-    removeLeftovers();
-}
-
-void Publications::removeLeftovers()
-{
-    const std::scoped_lock lock(leftoversMutex_);
-    std::erase_if(leftovers_, platform::removeDirectoryOnce);
-}
-
 } // namespace velmira::gui

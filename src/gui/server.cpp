@@ -156,19 +156,6 @@ std::unique_ptr<platform::InputFile> openedFile(const Reply& reply)
     }
 }
 
-/// Once a transfer has closed its file, removes what that file kept from going, such as the folder
-/// of a page that was closed during its download on Windows.
-class AfterTransfer {
-public:
-    explicit AfterTransfer(Publications& publications) : publications_(publications) {}
-    AfterTransfer(const AfterTransfer&) = delete;
-    AfterTransfer& operator=(const AfterTransfer&) = delete;
-    ~AfterTransfer() { publications_.removeLeftovers(); }
-
-private:
-    Publications& publications_;
-};
-
 Task sendFile(beast::tcp_stream& stream, platform::InputFile& file)
 {
     std::vector<char> buffer(65536);
@@ -373,7 +360,6 @@ private:
 
             Reply reply =
                 wantsWindow ? refusal(403) : site_.reply(summaryOf(*request), publications_);
-            const AfterTransfer transfer(publications_); // however the transfer ends
             co_await sendReply(stream, *request, std::move(reply));
             if (!request->keep_alive())
                 break;

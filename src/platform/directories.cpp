@@ -3,9 +3,6 @@
 #include "platform/files.h"
 #include "platform/native.h"
 
-#include <chrono>
-#include <thread>
-
 namespace velmira::platform {
 namespace {
 
@@ -19,17 +16,16 @@ fs::file_status statusOf(const std::string& path)
 }
 
 /// Unlike std::filesystem::remove_all, this goes on after an entry that resists.
-bool removeTree(const fs::path& directory)
+void removeTree(const fs::path& directory)
 {
     std::error_code error;
     std::error_code ignored;
     for (fs::directory_iterator entry(directory, error), end; entry != end;
          entry.increment(error)) {
-        if (!fs::remove(entry->path(), ignored) && !entry->is_symlink(ignored))
+        if (native::remove(entry->path()) && !entry->is_symlink(ignored))
             removeTree(entry->path());
     }
-    fs::remove(directory, error);
-    return !error;
+    native::remove(directory);
 }
 
 } // namespace
@@ -93,35 +89,19 @@ std::string createNumberedDirectory(const std::string& prefix, std::int64_t n)
     }
 }
 
-std::optional<std::string> removeDirectory(const std::string& directory)
+void removeDirectory(const std::string& directory)
 {
-    // Under another name the directory is out of reach of whoever still writes into it. Where open
-    // files forbid that, the writers fail once their folders are gone, and a later try succeeds.
+    // Under another name the directory is out of reach of whoever still writes into it, and what
+    // they have open goes with the rest.
     std::string path = directory + "-removed";
     std::error_code error;
     fs::rename(pathOf(directory), pathOf(path), error);
-    if (error)
-        path = directory;
-
-    constexpr int mostTries = 20;
-    for (int tries = 1; !removeTree(pathOf(path)); ++tries) {
-        if (tries == mostTries)
-            return path;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return std::nullopt;
-}
-
-bool removeDirectoryOnce(const std::string& directory)
-{
-    return removeTree(pathOf(directory));
+    removeTree(pathOf(error ? directory : path));
 }
 
 bool removeFile(const std::string& path)
 {
-    std::error_code error;
-    fs::remove(pathOf(path), error); // a path that names nothing is no error
-    return !error;
+    return !native::remove(pathOf(path)); // a path that names nothing is no error
 }
 
 } // namespace velmira::platform

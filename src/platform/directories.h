@@ -32,16 +32,11 @@ std::vector<std::string> listDirectory(const std::string& directory);
 /// alone, and gives its path.
 std::string createNumberedDirectory(const std::string& prefix, std::int64_t n);
 
-/// Removes as much of a directory as it can, even while other threads are still writing into it,
-/// and gives the path of what is left, if anything: the directory may have been renamed.
-std::optional<std::string> removeDirectory(const std::string& directory);
+/// Removes a directory with all in it at once, even while other threads are still writing into it
+/// or reading from it. Only what the system protects stays.
+void removeDirectory(const std::string& directory);
 
-/// Removes a directory with all in it at a single try, which goes on after what resists, and
-/// tells whether it is gone.
-bool removeDirectoryOnce(const std::string& directory);
-
-/// Removes a file or an empty directory, and tells whether it is gone. Windows keeps a file that
-/// is open.
+/// Removes a file or an empty directory, even one that is open, and tells whether it is gone.
 bool removeFile(const std::string& path);
 
 std::string temporaryDirectory();

@@ -101,9 +101,8 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path))
 OutputFile::~OutputFile()
 {
     file_.reset();
-    std::error_code ignored;
     if (!draft_.empty())
-        fs::remove(pathOf(draft_), ignored);
+        native::remove(pathOf(draft_));
 }
 
 void OutputFile::openDraft()
@@ -132,9 +131,7 @@ void OutputFile::commit()
     if (draft_.empty())
         return;
 
-    std::error_code error;
-    fs::rename(pathOf(draft_), pathOf(target_), error);
-    if (error)
+    if (const std::error_code error = native::replace(pathOf(draft_), pathOf(target_)))
         throw fileError(path_, "write", error.message());
     draft_.clear();
 }

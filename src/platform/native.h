@@ -29,6 +29,16 @@ std::FILE* open(const std::filesystem::path& path, Access access);
 /// The size of an open file, unless it is a pipe, a device or anything else but a regular file.
 std::optional<std::uint64_t> regularFileSize(std::FILE* file);
 
+/// Removes a file, a link or an empty directory, and gives no error if there is none. A file that
+/// is open goes from its directory at once and from the disk once its last handle closes: on
+/// Windows, which keeps the name of such a file until then, it first moves to the temporary
+/// directory, so that its own directory can go.
+std::error_code remove(const std::filesystem::path& path);
+
+/// Gives a file another name, in place of the file that has it, even one that is open. The file
+/// replaced goes as a removed one does.
+std::error_code replace(const std::filesystem::path& from, const std::filesystem::path& to);
+
 std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
 std::optional<FileIdentity> identityOf(std::FILE* file);
 

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -80,6 +81,16 @@ std::FILE* native::open(const fs::path& path, Access access)
     if (file == nullptr)
         close(descriptor);
     return file;
+}
+
+std::error_code native::remove(const fs::path& path)
+{
+    return std::remove(path.c_str()) == 0 || errno == ENOENT ? std::error_code() : lastError();
+}
+
+std::error_code native::replace(const fs::path& from, const fs::path& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : lastError();
 }
 
 std::optional<std::uint64_t> native::regularFileSize(std::FILE* file)

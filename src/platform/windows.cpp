@@ -13,10 +13,15 @@
 #include <shellapi.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <latch>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace velmira::platform {
 namespace {
@@ -57,6 +62,108 @@ std::string askForPath(const char* failure, auto fill)
     if (path.empty())
         throw std::system_error(lastError(), failure);
     return narrowed(path);
+}
+
+/// The C runtime's numbers for what Windows reports, such as a file that another program holds.
+int errorNumberOf(DWORD error)
+{
+    static constexpr auto meanings = std::to_array<std::pair<DWORD, int>>({
+        {ERROR_FILE_NOT_FOUND, ENOENT},
+        {ERROR_PATH_NOT_FOUND, ENOENT},
+        {ERROR_INVALID_DRIVE, ENOENT},
+        {ERROR_BAD_NETPATH, ENOENT},
+        {ERROR_BAD_NET_NAME, ENOENT},
+        {ERROR_BAD_PATHNAME, ENOENT},
+        {ERROR_FILENAME_EXCED_RANGE, ENOENT},
+        {ERROR_FILE_EXISTS, EEXIST},
+        {ERROR_ALREADY_EXISTS, EEXIST},
+        {ERROR_TOO_MANY_OPEN_FILES, EMFILE},
+        {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
+        {ERROR_DISK_FULL, ENOSPC},
+        {ERROR_HANDLE_DISK_FULL, ENOSPC},
+        {ERROR_NOT_SAME_DEVICE, EXDEV},
+        {ERROR_DIR_NOT_EMPTY, ENOTEMPTY},
+        {ERROR_ACCESS_DENIED, EACCES},
+        {ERROR_NETWORK_ACCESS_DENIED, EACCES},
+        {ERROR_CANNOT_MAKE, EACCES},
+    });
+    if (error >= ERROR_WRITE_PROTECT && error <= ERROR_SHARING_BUFFER_EXCEEDED)
+        return EACCES; // locks and sharing among them
+    const auto* const meaning = std::ranges::find(meanings, error, &std::pair<DWORD, int>::first);
+    return meaning != meanings.end() ? meaning->second : EINVAL;
+}
+
+/// In the words that the C runtime would use.
+std::error_code describedError(DWORD error)
+{
+    return {errorNumberOf(error), std::generic_category()};
+}
+
+/// Every file is shared as POSIX shares it: while one handle reads it, another may rename it or
+/// remove it.
+constexpr DWORD everyone = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using Handle = std::unique_ptr<void, HandleCloser>;
+
+/// A file, link or directory itself, open for renaming and deleting; null if it cannot be opened.
+Handle openToDelete(const fs::path& path, DWORD sharing)
+{
+    const HANDLE file =
+        CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, sharing, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    return Handle(file == INVALID_HANDLE_VALUE ? nullptr : file);
+}
+
+/// A name for the file, which stays open where it is. It takes a whole path in the system's own
+/// form, which the usual one becomes behind a prefix.
+bool rename(HANDLE file, const std::wstring& path)
+{
+    std::wstring full(longestPath, L'\0');
+    full.resize(GetFullPathNameW(path.c_str(), longestPath, full.data(), nullptr));
+    if (full.empty())
+        return false;
+    full = full.starts_with(L"\\\\") ? L"\\??\\UNC\\" + full.substr(2) : L"\\??\\" + full;
+
+    const std::size_t nameBytes = full.size() * sizeof(wchar_t);
+    std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+    auto* const info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = FALSE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(info->FileName, full.data(), nameBytes);
+    return SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size()))
+           != FALSE;
+}
+
+/// Windows keeps the name of a file that is deleted while open until its last handle closes, which
+/// would keep its directory from being removed; so such a file waits in the temporary directory.
+bool moveAside(HANDLE file)
+{
+    std::array<std::byte, 8> salt{};
+    fillRandomly(salt);
+    std::string name = ".velmira-removed-";
+    for (const std::byte byte : salt)
+        name += {"0123456789abcdef"[std::to_integer<int>(byte) >> 4],
+                 "0123456789abcdef"[std::to_integer<int>(byte) & 15]};
+    return rename(file, widened(joinPath(temporaryDirectory(), name)));
+}
+
+/// The file goes once its last handle closes.
+bool markDeleted(HANDLE file)
+{
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition)
+           != FALSE;
+}
+
+bool isDirectory(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION facts{};
+    return GetFileInformationByHandle(file, &facts)
+           && (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 std::string withWindowsLineEnds(std::string_view text)
@@ -157,16 +264,61 @@ std::string native::fromPath(const fs::path& path)
 
 std::FILE* native::open(const fs::path& path, Access access)
 {
-    const bool writes = access == Access::Update || access == Access::CreateNew;
-    const int flags =
-        (writes ? _O_WRONLY : _O_RDONLY) | (access == Access::CreateNew ? _O_CREAT | _O_EXCL : 0);
-    const int descriptor = _wopen(path.c_str(), flags | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (descriptor < 0)
+    const bool writes = access != Access::Read;
+    const HANDLE handle = CreateFileW(
+        path.c_str(), writes ? GENERIC_WRITE : GENERIC_READ, everyone, nullptr,
+        access == Access::CreateNew ? CREATE_NEW : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = errorNumberOf(GetLastError());
         return nullptr;
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle),
+                                           (writes ? _O_WRONLY : _O_RDONLY) | _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
     std::FILE* const file = _fdopen(descriptor, writes ? "wb" : "rb");
     if (file == nullptr)
         _close(descriptor);
     return file;
+}
+
+std::error_code native::remove(const fs::path& path)
+{
+    // Alone with the file, the program can delete it where it is.
+    Handle file = openToDelete(path, 0);
+    DWORD error = file ? ERROR_SUCCESS : GetLastError();
+    if (error == ERROR_SHARING_VIOLATION) {
+        file = openToDelete(path, everyone);
+        error = file ? ERROR_SUCCESS : GetLastError();
+        if (file && !isDirectory(file.get()))
+            moveAside(file.get()); // or else it keeps its directory until it is closed
+    }
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+        return {};
+    if (!file || !markDeleted(file.get()))
+        return describedError(file ? GetLastError() : error);
+    return {};
+}
+
+std::error_code native::replace(const fs::path& from, const fs::path& to)
+{
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return {};
+    // Windows replaces no file that is open, but lets one that is shared for deleting move aside.
+    const DWORD refusal = GetLastError();
+    const Handle replaced = openToDelete(to, everyone);
+    if (refusal != ERROR_ACCESS_DENIED || !replaced || isDirectory(replaced.get())
+        || !moveAside(replaced.get()))
+        return describedError(refusal);
+    if (!MoveFileExW(from.c_str(), to.c_str(), 0)) {
+        const DWORD error = GetLastError();
+        rename(replaced.get(), to.native());
+        return describedError(error);
+    }
+    markDeleted(replaced.get());
+    return {};
 }
 
 std::optional<std::uint64_t> native::regularFileSize(std::FILE* file)
@@ -179,8 +331,8 @@ std::optional<std::uint64_t> native::regularFileSize(std::FILE* file)
 
 std::optional<FileIdentity> native::identityOf(const fs::path& path)
 {
-    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE file = CreateFileW(path.c_str(), 0, everyone, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return std::nullopt;
     const std::optional<FileIdentity> identity = identityOfHandle(file);

@@ -166,6 +166,7 @@ describe(`the ${bits}-bit Windows programs`, () => {
       writeFileSync(join(folder, "примеры/longest.dat"), lap.join(""));
       writeFileSync(join(folder, "примеры/forty-thousand.dat"), lap.slice(0, 40000).join(""));
       writeFileSync(join(folder, "примеры/six-thousand.dat"), lap.slice(0, 6000).join(""));
+      writeFileSync(join(folder, "примеры/2400.dat"), lap.slice(0, 2400).join(""));
       writeFileSync(join(folder, "примеры/short.dat"), lap.slice(0, 30).join(""));
       leftEarlier = runDirectories();
       program = await startProgram([wine, join(folder, "velmira-web.exe"), "-d", windowsFolder]);
@@ -314,16 +315,20 @@ describe(`the ${bits}-bit Windows programs`, () => {
       return new Promise((resolve, reject) => {
         get(address, (response) => {
           let received = 0;
+          const digest = createHash("sha256");
           const closed = new Promise((done) => response.on("close", done));
           response.on("error", () => {}); // the end cut short, which is looked at below
-          response.on("data", (piece) => (received += piece.length));
+          response.on("data", (piece) => {
+            received += piece.length;
+            digest.update(piece);
+          });
           response.once("data", () => {
             response.pause();
             const length = Number(response.headers["content-length"]);
             resolve({ length, async finish() {
               response.resume();
               await closed;
-              return { received, complete: response.complete };
+              return { received, complete: response.complete, digest: digest.digest("hex") };
             } });
           });
         }).on("error", reject);
@@ -349,24 +354,62 @@ describe(`the ${bits}-bit Windows programs`, () => {
     }
 
     /** What the program's run directory holds: a folder for each page that has drawn. */
-    function runDirectoryNames() {
+    function runDirectory() {
       const earlier = leftEarlier.split("\n");
-      const [own] = runDirectories().split("\n").filter((path) => path && !earlier.includes(path));
-      return readdirSync(own).sort();
+      return runDirectories().split("\n").find((path) => path && !earlier.includes(path));
     }
 
-    it("remove a closed page's files once the download that holds one of them has ended", async () => {
+    const runDirectoryNames = () => readdirSync(runDirectory()).sort();
+
+    /** Waits up to a second for the test to hold. */
+    async function withinASecond(test) {
+      const start = Date.now();
+      while (!test() && Date.now() - start < 1000) await sleep(10);
+      return test();
+    }
+
+    it("remove a closed page's files at once, while a download of one of them goes on to its end", async () => {
       const before = runDirectoryNames();
       const download = await flipbookDownload(program.url);
       await download.page.context().close();
-      await sleep(2000); // longer than the page's thread tries to remove its folder
-      assert.notDeepEqual(runDirectoryNames(), before, "the download holds the archive open");
+      assert.ok(await withinASecond(() => runDirectoryNames().length === before.length), runDirectoryNames().join());
 
       const { received, complete } = await download.finish();
       assert.ok(complete && received === download.length, `${received} of ${download.length} bytes`);
-      const ended = Date.now();
-      while (runDirectoryNames().length > before.length && Date.now() - ended < 1000) await sleep(10);
       assert.deepEqual(runDirectoryNames(), before);
+    });
+
+    it("draw over a map that is being downloaded, whose download ends whole with the bytes it began with", async () => {
+      await user.paste("#base-path-input", `${windowsFolder}\\примеры`);
+      await choose({ format: "SVG", annotations: fortyThousandCars.repeat(4) });
+      assert.match(await user.draw(), /^Rendering time/);
+      const first = await fetchOf(user.page, "#track-map", "src");
+      const download = await startSlowDownload(user.page, "#track-map", "src");
+
+      await choose({ format: "SVG", annotations: fortyThousandCars.repeat(4) + example });
+      assert.match(await user.draw(), /^Rendering time/);
+      assert.notDeepEqual(await fetchOf(user.page, "#track-map", "src"), first, "the new map");
+      const { received, complete, digest } = await download.finish();
+      assert.ok(complete && received === download.length, `${received} of ${download.length} bytes`);
+      assert.equal(digest, first.digest);
+    });
+
+    it("remove a closed page's folder within a second, however soon after its map appears", async () => {
+      for (let attempt = 0; attempt < 20; attempt++) {
+        const before = runDirectoryNames();
+        const own = await User.arrive(browser, program.url);
+        await own.paste("#base-path-input", `${windowsFolder}\\примеры`);
+        await own.page.fill("#trk-input", "LAKESIDE.TRK");
+        await own.page.fill("#ann-input", 'Trace :"2400.dat" ! ~0 0.05 {Car}');
+        await own.page.click(".go-button");
+        const hasMap = (name) => !before.includes(name) && existsSync(join(runDirectory(), name, "velmira-map.png"));
+        while (!runDirectoryNames().some(hasMap)) await sleep(1);
+        const window = runDirectoryNames().find(hasMap);
+        await sleep(5 * attempt); // 0 to 95 ms after the map's file has appeared
+        await own.page.context().close();
+        assert.ok(await withinASecond(() => !runDirectoryNames().some((name) => name === window || name === `${window}-removed`)),
+          `${window}, closed ${5 * attempt} ms after its map appeared: ${runDirectoryNames().join()}`);
+      }
     });
 
     it("clean up at Ctrl+C, even with downloads under way", async () => {

@@ -44,6 +44,7 @@ void measureLongSession();
 void measureSvgBesidePng();
 void measureClosedMapPages();
 void measureMemoryAfterLargestMaps();
+void measureSmallDrawsBesideALargeOne();
 void measureWindowsPrograms();
 
 } // namespace velmira::bench

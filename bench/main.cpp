@@ -103,6 +103,6 @@ int main()
     for (const auto measure :
          {measureConverter, measureMaps, measureAnnotations, measureFlipbooks, measurePage,
           measureMemory, measureLongSession, measureWindowsPrograms, measureSvgBesidePng,
-          measureClosedMapPages, measureMemoryAfterLargestMaps})
+          measureClosedMapPages, measureSmallDrawsBesideALargeOne, measureMemoryAfterLargestMaps})
         measure();
 }

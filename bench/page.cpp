@@ -9,6 +9,8 @@
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <limits>
+#include <set>
 
 namespace velmira::bench {
 namespace {
@@ -371,14 +373,15 @@ void measureClosedMapPages()
 
 namespace {
 
-/// The resident memory of a program that has had a moment to settle after its last work.
+/// The resident memory of a program that has had a few seconds to settle after its last work.
 double idleMegabytes(const WebProgram& program)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
     return megabytes(program.process, "VmRSS");
 }
 
-/// What the program holds at rest after the largest maps, and once their page has closed.
+/// What the program holds at rest after the largest maps, finished and stopped, and once their
+/// pages have closed.
 void idleMemoryAfterLargestMaps(const WebProgram& program, const std::vector<LargestMap>& maps)
 {
     const Client listening(program.port);
@@ -395,25 +398,118 @@ void idleMemoryAfterLargestMaps(const WebProgram& program, const std::vector<Lar
         for (const LargestMap& map : {maps.at(1), maps.at(0)}) {
             map.chooseOn(page);
             draw(page, map.texts);
-            draw(page, {});
             figureAtMost(
                 60, "MB",
                 {fmt::format("  more after the {}", map.name), idleMegabytes(program) - before});
         }
+
+        // Each page reloaded halfway through its draw, as a browser does: it goes, then comes anew.
+        const LargestMap& svg = maps.at(0);
+        double whole = wallTime();
+        svg.startOn(program)->awaitLog();
+        whole = wallTime() - whole;
+        for (int reload = 0; reload < 2; ++reload) {
+            const auto stopped = svg.startOn(program);
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(whole / 2));
+        }
+        page.chooseFormat("PNG");
+        page.typeTileSize("32");
+        draw(page, {});
+        figureAtMost(60, "MB",
+                     {"  more after two of the SVGs, stopped halfway, and a small one",
+                      idleMegabytes(program) - before});
     }
     eventually([&] { return program.process.statusFigure("Threads") == threads; });
     figureAtMost(
         20, "MB",
-        {"more than at the start, with the page closed", idleMegabytes(program) - atStart});
+        {"more than at the start, with every page closed", idleMegabytes(program) - atStart});
 }
 
 } // namespace
 
 void measureMemoryAfterLargestMaps()
 {
-    heading("Memory at rest after the largest maps, each followed by a small draw");
+    heading("Memory at rest after the largest maps, each before any next draw, and stopped ones");
     const Scratch scratch;
-    idleMemoryAfterLargestMaps(WebProgram(), largestMaps(scratch));
+    const std::vector<LargestMap> maps = largestMaps(scratch);
+    idleMemoryAfterLargestMaps(WebProgram(), maps);
+
+    heading("Memory at rest after five pages that each drew a caption of 8,000,000 letters");
+    const WebProgram program;
+    const Client listening(program.port);
+    const long threads = program.process.statusFigure("Threads");
+    const double atStart = idleMegabytes(program);
+    printQuantity("MB", {"at the start", atStart});
+    {
+        std::vector<std::unique_ptr<RemotePage>> pages;
+        for (int page = 0; page < 5; ++page) {
+            pages.push_back(std::make_unique<RemotePage>(program.port));
+            maps.at(3).chooseOn(*pages.back());
+            draw(*pages.back(), maps.at(3).texts);
+        }
+    }
+    eventually([&] { return program.process.statusFigure("Threads") == threads; });
+    figureAtMost(
+        20, "MB",
+        {"more than at the start, with every page closed", idleMegabytes(program) - atStart});
+}
+
+namespace {
+
+/// The threads of a process, by their numbers.
+std::set<std::string> threadsOf(const Process& process)
+{
+    const auto names = sortedNames("/proc/" + std::to_string(process.id()) + "/task");
+    return {names.begin(), names.end()};
+}
+
+/// The time that a thread of a process has spent on a processor so far, in milliseconds.
+double threadCpuTime(const Process& process, const std::string& thread)
+{
+    const std::string figures = platform::readFile(
+        fmt::format("/proc/{}/task/{}/schedstat", process.id(), thread)); // in nanoseconds first
+    return std::stod(figures) / 1e6;
+}
+
+} // namespace
+
+void measureSmallDrawsBesideALargeOne()
+{
+    heading(
+        "Small draws while another page draws an SVG of 160,000 cars (CPU time of their window)");
+    const Scratch scratch;
+    const LargestMap svg = largestMaps(scratch).at(0);
+    const WebProgram program;
+    const Client listening(program.port);
+    const std::set<std::string> before = threadsOf(program.process);
+    RemotePage small(program.port);
+    std::string window;
+    eventually([&] {
+        std::vector<std::string> added;
+        std::ranges::set_difference(threadsOf(program.process), before, std::back_inserter(added));
+        window = added.empty() ? "" : added.front();
+        return added.size() == 1;
+    });
+    const auto smallDraw = [&] {
+        constexpr int draws = 30;
+        const double start = threadCpuTime(program.process, window);
+        for (int i = 0; i < draws; ++i)
+            draw(small, {});
+        return (threadCpuTime(program.process, window) - start) / draws;
+    };
+    smallDraw(); // so that both start warm
+    double alone = std::numeric_limits<double>::max();
+    double beside = alone;
+    for (int round = 0; round < 3; ++round) {
+        alone = std::min(alone, smallDraw());
+        const auto large = svg.startOn(program);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // until it holds much
+        beside = std::min(beside, smallDraw());
+        if (!large->awaitLog().contains("Rendering time"))
+            throw std::runtime_error("the large draw failed");
+    }
+    ratioAtMost(1.1, "ms", {"a small draw while the large one is under way", beside},
+                {"a small draw alone", alone});
 }
 
 namespace {
@@ -482,8 +578,8 @@ void measureWindowsPrograms()
     printQuantity("ms", {"by the Linux program", svgMilliseconds(linuxPage, lap)});
     printQuantity("MB", {"the peak memory of Wine's process", megabytes(windows.process, "VmHWM")});
 
-    heading(
-        "Memory of Wine's process at rest after the largest maps, each followed by a small draw");
+    heading("Memory of Wine's process at rest after the largest maps, each before any next draw, "
+            "and stopped ones");
     idleMemoryAfterLargestMaps(
         WebProgram({wine, std::string(folder) + "/velmira-web.exe"}, windowsPath(examplePath(""))),
         largestMaps(scratch, windowsPath));

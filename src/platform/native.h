@@ -42,6 +42,12 @@ std::error_code replace(const std::filesystem::path& from, const std::filesystem
 std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
 std::optional<FileIdentity> identityOf(std::FILE* file);
 
+/// What the program holds of the system's memory, in bytes: its resident pages but those of files.
+std::uint64_t residentBytes();
+
+/// Hands back to the system what the allocator holds of freed memory, at once.
+void giveBackFreedMemory();
+
 bool hasDotEntries(const std::filesystem::path& directory);
 std::error_code createPrivateDirectory(const std::filesystem::path& path);
 

@@ -154,6 +154,10 @@ CommandLine startProcess(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+    // Of its own, the allocator gives each thread an arena, and keeps what is freed at the top of
+    // one for as long as the program runs, up to 64 MB an arena. In a single arena, all that has
+    // been freed can be handed back.
+    mallopt(M_ARENA_MAX, 1);
     if (argc == 0)
         return {};
     return {std::string(fileName(argv[0])), {argv + 1, argv + argc}};
@@ -182,19 +186,19 @@ std::chrono::nanoseconds processCpuTime()
     return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
 }
 
-void giveBackFreedMemory()
+std::uint64_t native::residentBytes()
 {
-    // Trimming walks all the free memory, and the next draw must fault its pages in again: 1 % of a
-    // small draw. At rest the program holds a few megabytes of its own, so more than this is what
-    // a large piece of work has left.
-    constexpr std::uint64_t atRest = std::uint64_t{32} << 20;
     std::ifstream statm("/proc/self/statm"); // in pages: all, those in memory, those of files
     std::uint64_t pages = 0;
     std::uint64_t resident = 0;
     std::uint64_t ofFiles = 0;
-    if (statm >> pages >> resident >> ofFiles && ofFiles <= resident
-        && (resident - ofFiles) * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) <= atRest)
-        return;
+    if (!(statm >> pages >> resident >> ofFiles) || ofFiles > resident)
+        return 0;
+    return (resident - ofFiles) * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+void native::giveBackFreedMemory()
+{
 #if defined(__SANITIZE_ADDRESS__)
     // Under the address sanitizer, its own allocator stands in for malloc's.
     __sanitizer_purge_allocator();

@@ -32,8 +32,21 @@ std::int64_t processId();
 /// User and kernel time of all threads so far; 0 if the system cannot tell.
 std::chrono::nanoseconds processCpuTime();
 
+/// Marks a piece of work that may take much memory, such as a draw, for as long as it lasts. At its
+/// end it gives back what has been freed.
+class WorkUnderWay {
+public:
+    WorkUnderWay();
+    WorkUnderWay(const WorkUnderWay&) = delete;
+    WorkUnderWay& operator=(const WorkUnderWay&) = delete;
+    ~WorkUnderWay();
+};
+
 /// Hands back to the system what the program has freed but its allocator still holds, which after a
-/// large piece of work the allocator would otherwise keep for as long as the program runs.
+/// large piece of work the allocator would otherwise keep for as long as the program runs. It waits
+/// for the last piece of work under way to end, and does nothing while the program holds little
+/// more than after the last time: handing back walks the allocator's memory under its locks, and
+/// the next piece of work must then fault its pages in again.
 void giveBackFreedMemory();
 
 /// Fills the buffer with bytes that nobody can guess.

@@ -10,6 +10,8 @@
 #include <bcrypt.h>
 #include <fcntl.h>
 #include <io.h>
+#include <malloc.h>
+#include <psapi.h>
 #include <shellapi.h>
 #include <sys/stat.h>
 
@@ -417,10 +419,45 @@ std::chrono::nanoseconds processCpuTime()
     return durationOf(kernel) + durationOf(user);
 }
 
-void giveBackFreedMemory()
+std::uint64_t native::residentBytes()
 {
-    // The system's heap hands back what is freed in large blocks by itself, as the benchmark shows
-    // under 32-bit Wine.
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    return K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)
+               ? counters.WorkingSetSize
+               : 0;
+}
+
+void native::giveBackFreedMemory()
+{
+    // The C runtime's heap keeps the pages of what is freed among blocks in use, and under Wine
+    // neither its compaction nor the runtime's hands them back; so the pages wholly inside its free
+    // blocks are reset, which leaves them to the system until they are written again. A debugger's
+    // heap checks that free blocks keep what it fills them with.
+    if (IsDebuggerPresent())
+        return;
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    const std::uintptr_t page = system.dwPageSize;
+    constexpr std::uintptr_t records = 64; // that the heap keeps at either end of a free block
+    const auto heap = reinterpret_cast<HANDLE>(_get_heap_handle());
+    HeapLock(heap);
+    PROCESS_HEAP_ENTRY entry{};
+    while (HeapWalk(heap, &entry)) {
+        constexpr WORD notFree =
+            PROCESS_HEAP_ENTRY_BUSY | PROCESS_HEAP_REGION | PROCESS_HEAP_UNCOMMITTED_RANGE;
+        const auto start = reinterpret_cast<std::uintptr_t>(entry.lpData);
+        if ((entry.wFlags & notFree) != 0 || entry.cbData < 2 * records + page)
+            continue;
+        const std::uintptr_t first = (start + records + page - 1) / page * page;
+        const std::uintptr_t end = (start + entry.cbData - records) / page * page;
+        if (end > first) {
+            VirtualAlloc(reinterpret_cast<void*>(first), end - first, MEM_RESET, PAGE_NOACCESS);
+            // Pages that are not locked leave the working set at once.
+            VirtualUnlock(reinterpret_cast<void*>(first), end - first);
+        }
+    }
+    HeapUnlock(heap);
 }
 
 void fillRandomly(std::span<std::byte> bytes)

@@ -123,15 +123,15 @@ Event<DrawRequest> drawRequests(gui::Network& network, const Event<Unit>& clicks
 
 void drawMapHandler(const RunContext& context, const DrawRequest& request)
 {
+    // Ended, the draw hands back what it has freed, after the page has heard of its outcome: after
+    // the largest draws that takes up to 0.2 s. Stopped, it does so once its memory is freed.
+    const platform::WorkUnderWay draw;
     context.goButton.setEnabled(false);
     const Outcome outcome = outcomeOf(context, request);
     if (!outcome)
         showRunFailure(context.view);
     finishDrawMapRun(context, outcome ? *outcome : RunEnd{request.state, outcome.error()});
-    // The page hears of the outcome first: after the largest draws, handing back what they freed
-    // takes up to 0.2 s. A run whose page has gone hands it back as its window ends.
     context.goButton.window().flush();
-    platform::giveBackFreedMemory();
 }
 
 } // namespace velmira::web

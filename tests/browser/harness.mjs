@@ -46,6 +46,7 @@ export async function startProgram([command, ...words], options = {}) {
   }
   return {
     url: `http://localhost:${port}/`,
+    pid: child.pid,
     async ended() {
       const [status] = await exit;
       return { status, output };

@@ -277,22 +277,58 @@ describe(`the ${bits}-bit Windows programs`, () => {
       assert.deepEqual(await user.imageSize(), [1365, 1365], "1,024 points a side, decoded whole");
     });
 
-    it("stop the draws of pages reloaded during an SVG of 160,000 cars, and finish the last", async () => {
-      for (let reload = 0; reload <= 6; reload++) {
-        const own = await User.arrive(browser, program.url);
-        await own.paste("#base-path-input", `${windowsFolder}\\примеры`);
-        await own.page.fill("#trk-input", "LAKESIDE.TRK");
-        await own.page.selectOption("#output-format-select", "SVG");
-        await own.page.fill("#ann-input", fortyThousandCars.repeat(4));
-        if (reload < 6) {
-          await own.page.click(".go-button");
-          await sleep(1500);
-        } else {
-          assert.match(await own.draw(), /^Rendering time/);
-          assert.deepEqual(await own.imageSize(), [1365, 1365]);
-        }
+    /** A page of its own, ready to draw an SVG of 160,000 cars. */
+    async function pageOfManyCars() {
+      const own = await User.arrive(browser, program.url);
+      await own.paste("#base-path-input", `${windowsFolder}\\примеры`);
+      await own.page.fill("#trk-input", "LAKESIDE.TRK");
+      await own.page.selectOption("#output-format-select", "SVG");
+      await own.page.fill("#ann-input", fortyThousandCars.repeat(4));
+      return own;
+    }
+
+    /** Pages that each start the SVG of 160,000 cars, and are reloaded 1.5 s later. */
+    async function reloadDuringSvgs(count) {
+      for (let reload = 0; reload < count; reload++) {
+        const own = await pageOfManyCars();
+        await own.page.click(".go-button");
+        await sleep(1500);
         await own.page.context().close();
       }
+    }
+
+    it("stop the draws of pages reloaded during an SVG of 160,000 cars, and finish the last", async () => {
+      await reloadDuringSvgs(6);
+      const last = await pageOfManyCars();
+      assert.match(await last.draw(), /^Rendering time/);
+      assert.deepEqual(await last.imageSize(), [1365, 1365]);
+      await last.page.context().close();
+    });
+
+    /** The program's resident memory once it has been at rest for 3 s, in MB. */
+    async function memoryAtRest() {
+      await sleep(3000);
+      const status = readFileSync(`/proc/${program.pid}/status`, "latin1");
+      return Number(/VmRSS:\s+(\d+)/.exec(status)[1]) / 1024;
+    }
+
+    it("give back what an SVG of 160,000 cars took, finished or stopped, and all that a closed page held", async () => {
+      const atStart = await memoryAtRest();
+      const own = await pageOfManyCars();
+      await own.page.fill("#ann-input", "");
+      assert.match(await own.draw(), /^Rendering time/);
+      const before = await memoryAtRest();
+      await own.page.fill("#ann-input", fortyThousandCars.repeat(4));
+      assert.match(await own.draw(), /^Rendering time/);
+      const finished = (await memoryAtRest()) - before;
+
+      await reloadDuringSvgs(2);
+      await own.page.fill("#ann-input", "");
+      assert.match(await own.draw(), /^Rendering time/);
+      const stopped = (await memoryAtRest()) - before;
+      await own.page.context().close();
+      const closed = (await memoryAtRest()) - atStart;
+      assert.ok(finished < 60 && stopped < 60 && closed < 20, `MB more: ${JSON.stringify({ finished, stopped, closed })}`);
     });
 
     it("end a draw that needs more memory than they can address with a message, and draw again",

@@ -1,15 +1,13 @@
-// What the painter paints on: a bitmap or an SVG document. y grows downwards.
+// What the painter paints on: the pixels of a bitmap, or an SVG document. y grows downwards.
 #pragma once
 
 #include "picture/outline.h"
 #include "picture/style.h"
-#include "picture/typeface.h"
+#include "picture/text_line.h"
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stop_token>
-#include <vector>
 
 namespace velmira::picture {
 
@@ -60,20 +58,5 @@ private:
     Box area_;
     bool hasPixels_;
 };
-
-/// A rectangle of pixels within an image, row by row: 0xAARRGGBB, premultiplied by alpha.
-struct Bitmap {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-};
-
-/// Paints the pixels that the box touches, and no others. They begin transparent.
-Bitmap paintBitmap(const Box& area, const std::function<void(Canvas&)>& painting);
-
-/// The smallest box of whole pixels around a box.
-Box wholePixelsAround(const Box& box);
 
 } // namespace velmira::picture

@@ -2,6 +2,7 @@
 
 #include "picture/layout.h"
 #include "picture/painter.h"
+#include "picture/pixel_canvas.h"
 #include "picture/png_encoder.h"
 #include "picture/svg_document.h"
 #include "platform/files.h"

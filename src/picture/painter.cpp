@@ -1,5 +1,6 @@
 #include "picture/painter.h"
 
+#include "picture/pixel_canvas.h"
 #include "picture/tree.h"
 #include "platform/stop.h"
 

@@ -1,5 +1,6 @@
 #include "picture/typeface.h"
 
+#include "platform/stop.h"
 #include "text/unicode.h"
 
 #include <cairo.h>

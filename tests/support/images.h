@@ -1,7 +1,7 @@
 // Looking at pictures. PNG files are read by cairo, which shares no code with our encoder.
 #pragma once
 
-#include "picture/canvas.h"
+#include "picture/pixel_canvas.h"
 #include "picture/picture.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "picture/canvas.h"
+#include "picture/pixel_canvas.h"
 
 #include <cairo.h>
 

@@ -23,9 +23,14 @@ struct Stroke {
 /// How many line widths the point of a mitred join may be long.
 inline constexpr double mitreLimit = 10;
 
+/// Asks the token as it paints whatever may be long: a path as long as a lap, or a long text.
 class Canvas {
 public:
-    Canvas(const Box& area, bool hasPixels) : area_(area), hasPixels_(hasPixels) {}
+    Canvas(const Box& area, bool hasPixels, std::stop_token stop)
+        : area_(area),
+          hasPixels_(hasPixels),
+          stop_(std::move(stop))
+    {}
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
     virtual ~Canvas() = default;
@@ -42,10 +47,9 @@ public:
 
     /// Fills the letters of the line, each taken to the canvas by the transformation. Unless a
     /// canvas knows better, they are filled as shapes.
-    virtual void text(const TextLine& line, const Transform& toCanvas, const Fill& fill,
-                      const std::stop_token& stop)
+    virtual void text(const TextLine& line, const Transform& toCanvas, const Fill& fill)
     {
-        line.forEachOutline(toCanvas, stop,
+        line.forEachOutline(toCanvas, stop_,
                             [&](const Outline& part) { shape(part, fill, std::nullopt); });
     }
 
@@ -54,9 +58,13 @@ public:
     virtual void layer(const Outline* clip, double opacity,
                        const std::function<void()>& painting) = 0;
 
+protected:
+    const std::stop_token& stop() const { return stop_; }
+
 private:
     Box area_;
     bool hasPixels_;
+    std::stop_token stop_;
 };
 
 } // namespace velmira::picture

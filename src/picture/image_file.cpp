@@ -40,11 +40,9 @@ void writeSvg(const std::string& path, double width, const Picture& picture,
     Framing framing = exactFraming(extentOf(picture, stop), width);
     framing.height = std::max(framing.height, 1.0);
     requireAtMost(4'000'000, "points", framing); // so that thousandths of a point stay exact
-    platform::OutputFile file(path);
-    SvgDocument document(file, framing.width, framing.height);
-    Painter(stop).paint(picture, framing.toImage, document);
-    document.finish();
-    file.commit();
+    Painter painter(stop);
+    writeSvgDocument(path, framing.width, framing.height, stop,
+                     [&](Canvas& document) { painter.paint(picture, framing.toImage, document); });
 }
 
 } // namespace
@@ -70,13 +68,15 @@ Framing pngFraming(const Box& extent, double width)
 }
 
 struct PngSeries::State {
-    State(const Framing& itsFraming, const std::stop_token& stop)
+    State(const Framing& itsFraming, std::stop_token itsStop)
         : framing(itsFraming),
+          stop(std::move(itsStop)),
           encoder(static_cast<int>(framing.width), static_cast<int>(framing.height), stop),
           painter(stop)
     {}
 
     Framing framing;
+    std::stop_token stop;
     PngEncoder encoder;
     Painter painter;
     std::optional<Picture> lastPicture;
@@ -91,12 +91,12 @@ PngSeries::~PngSeries() = default;
 
 const std::string& PngSeries::encode(const Picture& picture)
 {
-    auto& [framing, encoder, painter, lastPicture, lastFile] = *state_;
+    auto& [framing, stop, encoder, painter, lastPicture, lastFile] = *state_;
     if (picture != lastPicture) {
         const Box image{{}, {framing.width, framing.height}};
         const Box ink = intersected(painter.inkOf(picture, framing.toImage), image);
         lastFile = encoder.encode(paintBitmap(
-            ink, [&](Canvas& canvas) { painter.paint(picture, framing.toImage, canvas); }));
+            ink, stop, [&](Canvas& canvas) { painter.paint(picture, framing.toImage, canvas); }));
         lastPicture = picture;
     }
     return lastFile;

@@ -156,7 +156,7 @@ void Painter::paint(const Picture& picture, const Setting& setting, Canvas& canv
                 [&](Point point) { return setting.placed(point); }, stop_,
                 [&](const Outline& part) { canvas.shape(part, mark.fill, std::nullopt); });
         else if (mark.fill) // as a text always has
-            canvas.text(*mark.text, setting.toImage, *mark.fill, stop_);
+            canvas.text(*mark.text, setting.toImage, *mark.fill);
     }
 }
 

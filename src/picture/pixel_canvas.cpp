@@ -1,5 +1,7 @@
 #include "picture/pixel_canvas.h"
 
+#include "platform/stop.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -37,8 +39,8 @@ void setSource(cairo_t* context, Colour colour, double opacity)
 /// A bitmap's pixels, painted by cairo.
 class PixelCanvas final : public Canvas {
 public:
-    PixelCanvas(Bitmap& bitmap, const Box& area)
-        : Canvas(area, true),
+    PixelCanvas(Bitmap& bitmap, const Box& area, const std::stop_token& stop)
+        : Canvas(area, true, stop),
           surface_(cairo_image_surface_create_for_data(
               reinterpret_cast<unsigned char*>(bitmap.pixels.data()), CAIRO_FORMAT_ARGB32,
               bitmap.width, bitmap.height, 4 * bitmap.width)),
@@ -102,11 +104,15 @@ private:
             trace(piece);
             cairo_stroke(context_);
         };
-        // Rasterising a line that crosses itself costs the square of its length.
-        if (constexpr std::size_t mostPoints = 256; outline.points.size() > mostPoints)
-            std::ranges::for_each(overlappingPieces(outline, mostPoints), strokeWhole);
-        else
-            strokeWhole(outline);
+        // Rasterising a line that crosses itself costs the square of its length, so a long one is
+        // stroked a piece at a time.
+        constexpr std::size_t mostPoints = 256;
+        if (outline.points.size() <= mostPoints)
+            return strokeWhole(outline);
+        for (const Outline& piece : overlappingPieces(outline, mostPoints)) {
+            platform::throwIfStopped(stop());
+            strokeWhole(piece);
+        }
     }
 
     void trace(const Outline& outline)
@@ -137,7 +143,8 @@ private:
 
 } // namespace
 
-Bitmap paintBitmap(const Box& area, const std::function<void(Canvas&)>& painting)
+Bitmap paintBitmap(const Box& area, const std::stop_token& stop,
+                   const std::function<void(Canvas&)>& painting)
 {
     const Box box = wholePixelsAround(area);
     if (box.isEmpty() || box.width() == 0 || box.height() == 0)
@@ -149,7 +156,7 @@ Bitmap paintBitmap(const Box& area, const std::function<void(Canvas&)>& painting
                   static_cast<int>(box.height()),
                   {}};
     bitmap.pixels.resize(static_cast<std::size_t>(box.width() * box.height()));
-    PixelCanvas canvas(bitmap, box);
+    PixelCanvas canvas(bitmap, box, stop);
     painting(canvas);
     canvas.finish();
     return bitmap;

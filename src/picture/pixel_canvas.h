@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stop_token>
 #include <vector>
 
 namespace velmira::picture {
@@ -19,7 +20,8 @@ struct Bitmap {
 };
 
 /// Paints the pixels that the box touches, and no others. They begin transparent.
-Bitmap paintBitmap(const Box& area, const std::function<void(Canvas&)>& painting);
+Bitmap paintBitmap(const Box& area, const std::stop_token& stop,
+                   const std::function<void(Canvas&)>& painting);
 
 /// The smallest box of whole pixels around a box.
 Box wholePixelsAround(const Box& box);

@@ -1,5 +1,6 @@
 #include "picture/svg_document.h"
 
+#include "platform/files.h"
 #include "platform/stop.h"
 
 #include <fmt/core.h>
@@ -7,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
 
 namespace velmira::picture {
 namespace {
@@ -42,10 +44,51 @@ std::string_view fixed(std::span<char> digits, double value, int decimals)
     return text == "-0" ? "0" : text;
 }
 
-} // namespace
+/// The document, which the file takes from the start.
+class SvgDocument final : public Canvas {
+public:
+    SvgDocument(platform::OutputFile& file, double width, double height,
+                const std::stop_token& stop);
 
-SvgDocument::SvgDocument(platform::OutputFile& file, double width, double height)
-    : Canvas({{}, {width, height}}, false),
+    /// Writes the end of the document and all that is still buffered.
+    void finish();
+
+    void shape(const Outline& outline, const std::optional<Fill>& fill,
+               const std::optional<Stroke>& stroke) override;
+    void text(const TextLine& line, const Transform& toCanvas, const Fill& fill) override;
+    void layer(const Outline* clip, double opacity, const std::function<void()>& painting) override;
+
+private:
+    /// Far beyond the document, a shape only needs to keep its course across it. Pressed onto the
+    /// edge of this box, its coordinates stay within bounds that thousandths of a point keep exact.
+    Box nearby() const;
+    bool isNear(const Box& box) const;
+
+    /// The outline, its coordinates rounded to thousandths, or exact for a glyph's.
+    void writePathData(const Outline& outline, bool isExact = false);
+    /// Path data may run a number on into the next when its sign tells them apart.
+    enum class Spacing { Blank, Tight };
+
+    void writeNumber(double value, int decimals, Spacing spacing = Spacing::Blank);
+    void writeExactNumber(double value, Spacing spacing = Spacing::Blank);
+    void put(std::string_view number, Spacing spacing);
+    void writeFill(const Fill& fill);
+
+    /// Shapes in a row that are stroked alike share a group that says how.
+    void strokeAs(const std::optional<Stroke>& stroke);
+
+    void writeSoonerOrLater();
+
+    platform::OutputFile& file_;
+    std::string buffer_;
+    std::optional<Stroke> groupStroke_;  // of the open group of shapes, if any
+    std::map<const Glyph*, int> glyphs_; // written so far, with their numbers
+    int clips_ = 0;                      // written so far
+};
+
+SvgDocument::SvgDocument(platform::OutputFile& file, double width, double height,
+                         const std::stop_token& stop)
+    : Canvas({{}, {width, height}}, false, stop),
       file_(file)
 {
     buffer_ =
@@ -93,17 +136,16 @@ void SvgDocument::shape(const Outline& outline, const std::optional<Fill>& fill,
     writeSoonerOrLater();
 }
 
-void SvgDocument::text(const TextLine& line, const Transform& toCanvas, const Fill& fill,
-                       const std::stop_token& stop)
+void SvgDocument::text(const TextLine& line, const Transform& toCanvas, const Fill& fill)
 {
     // Placed far away, letters are shapes that only need to keep their course across the document.
-    if (const Box bounds = line.bounds(toCanvas, stop); bounds.isEmpty() || !isNear(bounds))
-        return Canvas::text(line, toCanvas, fill, stop);
+    if (const Box bounds = line.bounds(toCanvas, stop()); bounds.isEmpty() || !isNear(bounds))
+        return Canvas::text(line, toCanvas, fill);
 
     strokeAs(std::nullopt);
     bool isDefining = false;
     for (const TextLine::Letter& letter : line.letters) {
-        platform::throwIfStopped(stop);
+        platform::throwIfStopped(stop());
         if (glyphs_.contains(letter.glyph))
             continue;
         const int number = static_cast<int>(glyphs_.size()) + 1;
@@ -131,7 +173,7 @@ void SvgDocument::text(const TextLine& line, const Transform& toCanvas, const Fi
     writeNumber(toCanvas.origin.y, 3);
     buffer_ += ")\">\n";
     for (const TextLine::Letter& letter : line.letters) {
-        platform::throwIfStopped(stop);
+        platform::throwIfStopped(stop());
         buffer_ += fmt::format(R"(<use xlink:href="#g{}" x=")", glyphs_.at(letter.glyph));
         writeNumber(line.at(letter, {}).x, decimals);
         buffer_ += "\"/>\n";
@@ -175,6 +217,7 @@ void SvgDocument::writePathData(const Outline& outline, bool isExact)
 {
     char command = 0;
     outline.forEachStep([&](Outline::Verb verb, std::span<const Point> points) {
+        platform::throwIfStopped(stop()); // a path may be as long as a lap
         constexpr std::array letters{'M', 'L', 'C', 'Z'};
         const char letter = letters.at(static_cast<std::size_t>(verb));
         // Lines and curves in a row need their letter only once.
@@ -246,6 +289,19 @@ void SvgDocument::writeSoonerOrLater()
         file_.write(buffer_);
         buffer_.clear();
     }
+}
+
+} // namespace
+
+void writeSvgDocument(const std::string& path, double width, double height,
+                      const std::stop_token& stop, const std::function<void(Canvas&)>& painting)
+{
+    platform::OutputFile file(path);
+    SvgDocument document(file, width, height, stop);
+    painting(document);
+    document.finish();
+    platform::throwIfStopped(stop);
+    file.commit();
 }
 
 } // namespace velmira::picture

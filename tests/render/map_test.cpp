@@ -161,27 +161,22 @@ TEST_F(Map, StopsAtEveryLongStepOnceAsked)
         {"finding the ink", [&] { picture::Painter(asked).inkOf(picture, picture::Transform{}); }},
         {"painting",
          [&] {
-             picture::paintBitmap({{0, 0}, {1, 1}}, [&](picture::Canvas& canvas) {
+             picture::paintBitmap({{0, 0}, {1, 1}}, {}, [&](picture::Canvas& canvas) {
                  picture::Painter(asked).paint(picture, picture::Transform{}, canvas);
              });
          }},
         {"painting an SVG",
          [&] {
-             platform::OutputFile file(scratch / "a.svg");
-             picture::SvgDocument document(file, 1, 1);
-             picture::Painter(asked).paint(picture, picture::Transform{}, document);
+             picture::writeSvgDocument(scratch / "a.svg", 1, 1, {}, [&](picture::Canvas& document) {
+                 picture::Painter(asked).paint(picture, picture::Transform{}, document);
+             });
          }},
         {"laying out a text", [&] { face.centredLine("a", asked); }},
         {"filling a text",
          [&] {
-             picture::paintBitmap({{0, 0}, {1, 1}}, [&](picture::Canvas& canvas) {
-                 canvas.text(letter, picture::Transform{}, {}, asked);
+             picture::paintBitmap({{0, 0}, {1, 1}}, asked, [&](picture::Canvas& canvas) {
+                 canvas.text(letter, picture::Transform{}, {});
              });
-         }},
-        {"writing a text",
-         [&] {
-             platform::OutputFile file(scratch / "a.svg");
-             picture::SvgDocument(file, 1, 1).text(letter, picture::Transform{}, {}, asked);
          }},
         {"encoding", [&] { picture::PngEncoder(1, 1, asked).encode({0, 0, 1, 1, {0}}); }},
         {"rendering a PNG", [&] { renderTrackMap(track, parameters, state, log, asked); }},

@@ -59,7 +59,7 @@ Bitmap painted(const picture::Picture& picture, const picture::Box& extent, doub
 {
     static picture::Painter painter{std::stop_token()};
     const picture::Framing framing = pngFraming(extent, width);
-    return picture::paintBitmap({{}, {framing.width, framing.height}}, [&](auto& canvas) {
+    return picture::paintBitmap({{}, {framing.width, framing.height}}, {}, [&](auto& canvas) {
         painter.paint(picture, framing.toImage, canvas);
     });
 }

@@ -16,6 +16,11 @@ namespace {
 /// Past this, the buffer goes to the file.
 constexpr std::size_t bufferSize = std::size_t{1} << 16;
 
+// Our ids begin so: as a letter, a hyphen, a letter and a number, they are of no form that an
+// editor gives. Editors name the elements that a document leaves unnamed, such as "g12" for a
+// group; were one of our ids the same, a reference to our element would land on theirs.
+constexpr std::string_view idPrefix = "v-";
+
 /// Each character that a number may end with.
 bool endsNumber(char character)
 {
@@ -151,7 +156,7 @@ void SvgDocument::text(const TextLine& line, const Transform& toCanvas, const Fi
         const int number = static_cast<int>(glyphs_.size()) + 1;
         glyphs_.emplace(letter.glyph, number);
         buffer_ += std::exchange(isDefining, true) ? "" : "<defs>\n";
-        buffer_ += fmt::format(R"(<path id="g{}" d=")", number);
+        buffer_ += fmt::format(R"(<path id="{}g{}" d=")", idPrefix, number);
         writePathData(letter.glyph->outline, true);
         buffer_ += "\"/>\n";
         writeSoonerOrLater();
@@ -174,7 +179,8 @@ void SvgDocument::text(const TextLine& line, const Transform& toCanvas, const Fi
     buffer_ += ")\">\n";
     for (const TextLine::Letter& letter : line.letters) {
         platform::throwIfStopped(stop());
-        buffer_ += fmt::format(R"(<use xlink:href="#g{}" x=")", glyphs_.at(letter.glyph));
+        buffer_ +=
+            fmt::format(R"(<use xlink:href="#{}g{}" x=")", idPrefix, glyphs_.at(letter.glyph));
         writeNumber(line.at(letter, {}).x, decimals);
         buffer_ += "\"/>\n";
         writeSoonerOrLater();
@@ -187,10 +193,10 @@ void SvgDocument::layer(const Outline* clip, double opacity, const std::function
     strokeAs(std::nullopt);
     std::string group;
     if (clip != nullptr) {
-        buffer_ += fmt::format(R"(<defs><clipPath id="c{}"><path d=")", ++clips_);
+        buffer_ += fmt::format(R"(<defs><clipPath id="{}c{}"><path d=")", idPrefix, ++clips_);
         writePathData(isNear(boundsOf(*clip)) ? *clip : confined(*clip, nearby()));
         buffer_ += "\"/></clipPath></defs>\n";
-        group += fmt::format(" clip-path=\"url(#c{})\"", clips_);
+        group += fmt::format(" clip-path=\"url(#{}c{})\"", idPrefix, clips_);
     }
     if (opacity < 1)
         group += fmt::format(R"( opacity="{}")", opacity);

@@ -127,6 +127,32 @@ TEST_F(Map, AsSvgShowsWhatThePngShows)
     EXPECT_EQ(scratch.read("velmira-map.svg"), document) << "the same bytes again";
 }
 
+TEST_F(Map, AsSvgShowsInAnEditorWhatThePngShowsAlsoOnceTheEditorHasSavedIt)
+{
+    const char* turned =
+        R"(Car @9 4 ^30 "30° 12.5" {^30} Car @11 3.5 #red "-45° 0123456789" {^-45})"
+        R"( Car @12 4 #cyan "1° 2° 3° 4°" {^135 *0.3})";
+    const std::tuple<double, TileBounds, TileBounds, const char*> maps[] = {
+        {128, {8, 12}, {3, 3}, R"(Car @11.5 3.5 "Zoomed caption")"}, {32, {6, 12}, {2, 5}, turned}};
+    for (const auto& [tileSize, x, y, annotations] : maps) {
+        parameters.tileSize = tileSize;
+        parameters.xTileBounds = x;
+        parameters.yTileBounds = y;
+        parameters.outputType = OutputType::PNG;
+        const Bitmap png = image(annotations);
+        parameters.outputType = OutputType::SVG;
+        const std::string svg = render(annotations).postRenderImagePath;
+        const std::string saved = scratch / "saved.svg";
+        saveInEditor(svg, saved);
+        // The document cannot fit the corners of the map to pixels, as the PNG does.
+        const int corners = 2;
+        for (const std::string& document : {svg, saved})
+            EXPECT_EQ(imageDifference(png, svgPixelsInEditor(document, png.width), 128, corners),
+                      "")
+                << annotations << " in " << document;
+    }
+}
+
 TEST_F(Map, SurvivesAnnotationsOfAnySize)
 {
     for (const OutputType type : {OutputType::PNG, OutputType::SVG}) {

@@ -45,9 +45,10 @@ public:
     virtual void shape(const Outline& outline, const std::optional<Fill>& fill,
                        const std::optional<Stroke>& stroke) = 0;
 
-    /// Fills the letters of the line, each taken to the canvas by the transformation. Unless a
-    /// canvas knows better, they are filled as shapes.
-    virtual void text(const TextLine& line, const Transform& toCanvas, const Fill& fill)
+    /// Fills the letters of the line, each taken to the canvas by the transformation, which leaves
+    /// them all within the bounds. Unless a canvas knows better, they are filled as shapes.
+    virtual void text(const TextLine& line, const Transform& toCanvas, const Box& /*bounds*/,
+                      const Fill& fill)
     {
         line.forEachOutline(toCanvas, stop_,
                             [&](const Outline& part) { shape(part, fill, std::nullopt); });

@@ -40,9 +40,10 @@ void writeSvg(const std::string& path, double width, const Picture& picture,
     Framing framing = exactFraming(extentOf(picture, stop), width);
     framing.height = std::max(framing.height, 1.0);
     requireAtMost(4'000'000, "points", framing); // so that thousandths of a point stay exact
-    Painter painter(stop);
+    Typeface typeface;
+    Painter painter(picture, framing.toImage, typeface, stop);
     writeSvgDocument(path, framing.width, framing.height, stop,
-                     [&](Canvas& document) { painter.paint(picture, framing.toImage, document); });
+                     [&](Canvas& document) { painter.paint(document); });
 }
 
 } // namespace
@@ -71,14 +72,13 @@ struct PngSeries::State {
     State(const Framing& itsFraming, std::stop_token itsStop)
         : framing(itsFraming),
           stop(std::move(itsStop)),
-          encoder(static_cast<int>(framing.width), static_cast<int>(framing.height), stop),
-          painter(stop)
+          encoder(static_cast<int>(framing.width), static_cast<int>(framing.height), stop)
     {}
 
     Framing framing;
     std::stop_token stop;
     PngEncoder encoder;
-    Painter painter;
+    Typeface typeface;
     std::optional<Picture> lastPicture;
     std::string lastFile;
 };
@@ -91,12 +91,13 @@ PngSeries::~PngSeries() = default;
 
 const std::string& PngSeries::encode(const Picture& picture)
 {
-    auto& [framing, stop, encoder, painter, lastPicture, lastFile] = *state_;
+    auto& [framing, stop, encoder, typeface, lastPicture, lastFile] = *state_;
     if (picture != lastPicture) {
         const Box image{{}, {framing.width, framing.height}};
-        const Box ink = intersected(painter.inkOf(picture, framing.toImage), image);
-        lastFile = encoder.encode(paintBitmap(
-            ink, stop, [&](Canvas& canvas) { painter.paint(picture, framing.toImage, canvas); }));
+        Painter painter(picture, framing.toImage, typeface, stop);
+        const Box ink = intersected(painter.ink(), image);
+        lastFile =
+            encoder.encode(paintBitmap(ink, stop, [&](Canvas& canvas) { painter.paint(canvas); }));
         lastPicture = picture;
     }
     return lastFile;

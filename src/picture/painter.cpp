@@ -81,9 +81,9 @@ struct Painter::Setting {
 
 /// A shape or a text, ready to be painted.
 struct Painter::Mark {
-    Outline outline;              // of a shape, placed
-    std::optional<TextLine> text; // or of a text, before it is placed
-    Box bounds;                   // of what is placed
+    Outline outline;                // of a shape, placed
+    const TextLine* text = nullptr; // or of a text, before it is placed
+    Box bounds;                     // of what is placed
     std::optional<Fill> fill;
     std::optional<Stroke> stroke;
 
@@ -98,24 +98,36 @@ struct Painter::Mark {
 Painter::Mark Painter::markOf(const Node& leaf, const Setting& setting)
 {
     if (const auto* text = std::get_if<Text>(&leaf.kind)) {
-        Typeface& face = setting.style.fontWeight == FontWeight::Bold ? bold_ : normal_;
-        TextLine line = face.centredLine(text->characters, stop_);
-        const Box bounds = line.bounds([&](Point point) { return setting.placed(point); }, stop_);
-        return {
-            {}, std::move(line), bounds, setting.style.fill.value_or(Fill{black}), std::nullopt};
+        const FontWeight weight = setting.style.fontWeight.value_or(FontWeight::Normal);
+        const std::pair key(text, weight);
+        auto line = lines_.find(key);
+        if (line == lines_.end()) {
+            TextLine laidOut = typeface_.centredLine(text->characters, weight, stop_);
+            line = lines_.emplace(key, std::move(laidOut)).first;
+        }
+        const Box bounds =
+            line->second.bounds([&](Point point) { return setting.placed(point); }, stop_);
+        return {{}, &line->second, bounds, setting.style.fill.value_or(Fill{black}), std::nullopt};
     }
     const Path& path = std::get<Path>(leaf.kind);
     const std::optional<Fill>& fill = setting.style.fill;
     const bool isFilled = path.isClosed && fill && fill->opacity > 0;
     Outline outline = setting.placed(outlineOf(path));
     const Box bounds = boundsOf(outline);
-    return {std::move(outline), std::nullopt, bounds, isFilled ? fill : std::nullopt,
-            setting.stroke()};
+    return {std::move(outline), nullptr, bounds, isFilled ? fill : std::nullopt, setting.stroke()};
 }
 
-void Painter::paint(const Picture& picture, const Transform& toImage, Canvas& canvas)
+Painter::Painter(Picture picture, const Transform& toImage, Typeface& typeface,
+                 std::stop_token stop)
+    : picture_(std::move(picture)),
+      toImage_(toImage),
+      typeface_(typeface),
+      stop_(std::move(stop))
+{}
+
+void Painter::paint(Canvas& canvas)
 {
-    paint(picture, Setting{.toImage = toImage, .hasPixels = canvas.hasPixels()}, canvas);
+    paint(picture_, Setting{.toImage = toImage_, .hasPixels = canvas.hasPixels()}, canvas);
 }
 
 void Painter::paint(const Picture& picture, const Setting& setting, Canvas& canvas)
@@ -149,20 +161,20 @@ void Painter::paint(const Picture& picture, const Setting& setting, Canvas& canv
         }
     } else if (const Mark mark = markOf(*node, setting);
                !intersected(mark.ink(), canvas.area()).isEmpty()) {
-        if (!mark.text)
+        if (mark.text == nullptr)
             canvas.shape(mark.outline, mark.fill, mark.stroke);
         else if (setting.grid)
             mark.text->forEachOutline(
                 [&](Point point) { return setting.placed(point); }, stop_,
                 [&](const Outline& part) { canvas.shape(part, mark.fill, std::nullopt); });
         else if (mark.fill) // as a text always has
-            canvas.text(*mark.text, setting.toImage, *mark.fill);
+            canvas.text(*mark.text, setting.toImage, mark.bounds, *mark.fill);
     }
 }
 
-Box Painter::inkOf(const Picture& picture, const Transform& toImage)
+Box Painter::ink()
 {
-    return inkOf(picture, Setting{.toImage = toImage});
+    return inkOf(picture_, Setting{.toImage = toImage_});
 }
 
 Box Painter::inkOf(const Picture& picture, const Setting& setting)

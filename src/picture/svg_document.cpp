@@ -60,7 +60,8 @@ public:
 
     void shape(const Outline& outline, const std::optional<Fill>& fill,
                const std::optional<Stroke>& stroke) override;
-    void text(const TextLine& line, const Transform& toCanvas, const Fill& fill) override;
+    void text(const TextLine& line, const Transform& toCanvas, const Box& bounds,
+              const Fill& fill) override;
     void layer(const Outline* clip, double opacity, const std::function<void()>& painting) override;
 
 private:
@@ -86,9 +87,9 @@ private:
 
     platform::OutputFile& file_;
     std::string buffer_;
-    std::optional<Stroke> groupStroke_;  // of the open group of shapes, if any
-    std::map<const Glyph*, int> glyphs_; // written so far, with their numbers
-    int clips_ = 0;                      // written so far
+    std::optional<Stroke> groupStroke_;                     // of the open group of shapes, if any
+    std::map<std::pair<FontWeight, char32_t>, int> glyphs_; // by name: written so far, numbered
+    int clips_ = 0;                                         // written so far
 };
 
 SvgDocument::SvgDocument(platform::OutputFile& file, double width, double height,
@@ -141,23 +142,25 @@ void SvgDocument::shape(const Outline& outline, const std::optional<Fill>& fill,
     writeSoonerOrLater();
 }
 
-void SvgDocument::text(const TextLine& line, const Transform& toCanvas, const Fill& fill)
+void SvgDocument::text(const TextLine& line, const Transform& toCanvas, const Box& bounds,
+                       const Fill& fill)
 {
     // Placed far away, letters are shapes that only need to keep their course across the document.
-    if (const Box bounds = line.bounds(toCanvas, stop()); bounds.isEmpty() || !isNear(bounds))
-        return Canvas::text(line, toCanvas, fill);
+    if (bounds.isEmpty() || !isNear(bounds))
+        return Canvas::text(line, toCanvas, bounds, fill);
 
     strokeAs(std::nullopt);
+    std::vector<int> numbers; // of the line's glyphs
     bool isDefining = false;
-    for (const TextLine::Letter& letter : line.letters) {
-        platform::throwIfStopped(stop());
-        if (glyphs_.contains(letter.glyph))
+    for (const Glyph* glyph : line.glyphs) {
+        const auto [written, isNew] =
+            glyphs_.try_emplace(glyph->name(), static_cast<int>(glyphs_.size()) + 1);
+        numbers.push_back(written->second);
+        if (!isNew)
             continue;
-        const int number = static_cast<int>(glyphs_.size()) + 1;
-        glyphs_.emplace(letter.glyph, number);
         buffer_ += std::exchange(isDefining, true) ? "" : "<defs>\n";
-        buffer_ += fmt::format(R"(<path id="{}g{}" d=")", idPrefix, number);
-        writePathData(letter.glyph->outline, true);
+        buffer_ += fmt::format(R"(<path id="{}g{}" d=")", idPrefix, written->second);
+        writePathData(glyph->outline, true);
         buffer_ += "\"/>\n";
         writeSoonerOrLater();
     }
@@ -179,8 +182,7 @@ void SvgDocument::text(const TextLine& line, const Transform& toCanvas, const Fi
     buffer_ += ")\">\n";
     for (const TextLine::Letter& letter : line.letters) {
         platform::throwIfStopped(stop());
-        buffer_ +=
-            fmt::format(R"(<use xlink:href="#{}g{}" x=")", idPrefix, glyphs_.at(letter.glyph));
+        buffer_ += fmt::format(R"(<use xlink:href="#{}g{}" x=")", idPrefix, numbers[letter.glyph]);
         writeNumber(line.at(letter, {}).x, decimals);
         buffer_ += "\"/>\n";
         writeSoonerOrLater();

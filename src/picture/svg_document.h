@@ -12,10 +12,9 @@ namespace velmira::picture {
 
 /// Writes an SVG 1.1 document as wide and high as given in points, with a unit of its canvas to the
 /// point, and puts it under the path once all is painted. Coordinates are written to the nearest
-/// thousandth of a point, and each letter's outline once, then placed wherever it recurs; letters
-/// are told apart by their glyphs' addresses, so their typefaces must last as long as the painting.
-/// The same painting gives the same bytes. Asked to stop at any moment, it throws and leaves the
-/// path as it was.
+/// thousandth of a point, and each letter's outline once, then placed wherever a glyph of the same
+/// name recurs. The same painting gives the same bytes. Asked to stop at any moment, it throws and
+/// leaves the path as it was.
 void writeSvgDocument(const std::string& path, double width, double height,
                       const std::stop_token& stop, const std::function<void(Canvas&)>& painting);
 

@@ -1,4 +1,4 @@
-// The sans-serif face: measuring texts, and turning them into outlines.
+// The sans-serif face, in either weight: measuring texts, and turning them into outlines.
 //
 // A character that a font cannot be asked for, such as NUL, counts as U+FFFD.
 #pragma once
@@ -9,6 +9,7 @@
 #include <map>
 #include <stop_token>
 #include <string_view>
+#include <utility>
 
 namespace velmira::picture {
 
@@ -22,17 +23,15 @@ struct TextMetrics {
 TextMetrics measureText(std::string_view text, FontWeight weight);
 
 /// Text is painted as outlines, so that it is the same in every format, at any size and angle.
+/// The typeface keeps each glyph that it has made.
 class Typeface {
 public:
-    explicit Typeface(FontWeight weight);
-
-    TextLine centredLine(std::string_view text, const std::stop_token& stop);
+    TextLine centredLine(std::string_view text, FontWeight weight, const std::stop_token& stop);
 
 private:
-    const Glyph& glyph(char32_t code);
+    const Glyph& glyph(FontWeight weight, char32_t code);
 
-    FontWeight weight_;
-    std::map<char32_t, Glyph> glyphs_;
+    std::map<std::pair<FontWeight, char32_t>, Glyph> glyphs_;
 };
 
 } // namespace velmira::picture

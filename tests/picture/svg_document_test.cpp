@@ -17,7 +17,7 @@ const std::string stopped = "The work was asked to stop.";
 struct SvgDocuments : testing::Test {
     Scratch scratch;
     std::string path = scratch / "a.svg";
-    Typeface face{FontWeight::Normal};
+    Typeface face;
 };
 
 Outline zigzag(int points)
@@ -30,8 +30,11 @@ Outline zigzag(int points)
 
 TEST_F(SvgDocuments, ThatAreStoppedAnywhereLeaveNoFile)
 {
-    const TextLine known = face.centredLine("ab", {});
-    const TextLine again = face.centredLine("abba", {});
+    const TextLine known = face.centredLine("ab", FontWeight::Normal, {});
+    const TextLine again = face.centredLine("abba", FontWeight::Normal, {});
+    const auto write = [](Canvas& document, const TextLine& line) {
+        document.text(line, {}, line.bounds(Transform{}, {}), {});
+    };
     using Painting = std::function<void(Canvas&, std::stop_source&)>;
     const std::pair<std::string_view, Painting> moments[] = {
         {"within a long path",
@@ -42,9 +45,9 @@ TEST_F(SvgDocuments, ThatAreStoppedAnywhereLeaveNoFile)
          }},
         {"among the letters of a text",
          [&](Canvas& document, std::stop_source& stop) {
-             document.text(known, {}, {});
+             write(document, known);
              stop.request_stop();
-             EXPECT_EQ(errorOf([&] { document.text(again, {}, {}); }), stopped);
+             EXPECT_EQ(errorOf([&] { write(document, again); }), stopped);
          }},
         {"once all is painted", [&](Canvas& document, std::stop_source& stop) {
              document.shape(zigzag(3), Fill{red}, std::nullopt);

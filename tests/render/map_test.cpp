@@ -173,8 +173,8 @@ TEST_F(Map, StopsAtEveryLongStepOnceAsked)
     const std::string lap = "Trace :\"" + scratch.write("lap", "0 0 0 0 0 0\n") + "\" ~0 1 {Car}";
     const TraceOverlays cars{{{0, defaultCarAnnotation}, {0, defaultCarAnnotation}}};
     const Picture picture = drawTraceOverlays(cars, {});
-    picture::Typeface face(picture::FontWeight::Bold);
-    const picture::TextLine letter = face.centredLine("a", {});
+    picture::Typeface face;
+    const picture::TextLine letter = face.centredLine("a", picture::FontWeight::Bold, {});
     stop.request_stop();
     const std::stop_token asked = stop.get_token();
 
@@ -184,24 +184,25 @@ TEST_F(Map, StopsAtEveryLongStepOnceAsked)
         {"reading a lap", [&] { readTraceRows("0 0 0 0 0 0\n", "lap", asked); }},
         {"drawing cars", [&] { drawTraceOverlays(cars, asked); }},
         {"measuring", [&] { extentOf(picture, asked); }},
-        {"finding the ink", [&] { picture::Painter(asked).inkOf(picture, picture::Transform{}); }},
+        {"finding the ink", [&] { picture::Painter(picture, {}, face, asked).ink(); }},
         {"painting",
          [&] {
              picture::paintBitmap({{0, 0}, {1, 1}}, {}, [&](picture::Canvas& canvas) {
-                 picture::Painter(asked).paint(picture, picture::Transform{}, canvas);
+                 picture::Painter(picture, {}, face, asked).paint(canvas);
              });
          }},
         {"painting an SVG",
          [&] {
              picture::writeSvgDocument(scratch / "a.svg", 1, 1, {}, [&](picture::Canvas& document) {
-                 picture::Painter(asked).paint(picture, picture::Transform{}, document);
+                 picture::Painter(picture, {}, face, asked).paint(document);
              });
          }},
-        {"laying out a text", [&] { face.centredLine("a", asked); }},
+        {"laying out a text", [&] { face.centredLine("a", picture::FontWeight::Bold, asked); }},
+        {"measuring a text", [&] { letter.bounds(picture::Transform{}, asked); }},
         {"filling a text",
          [&] {
              picture::paintBitmap({{0, 0}, {1, 1}}, asked, [&](picture::Canvas& canvas) {
-                 canvas.text(letter, picture::Transform{}, {});
+                 canvas.text(letter, {}, letter.bounds(picture::Transform{}, {}), {});
              });
          }},
         {"encoding", [&] { picture::PngEncoder(1, 1, asked).encode({0, 0, 1, 1, {0}}); }},

@@ -67,11 +67,11 @@ void writePngWithCairo(const Bitmap& bitmap, const std::string& path)
 
 Bitmap painted(const picture::Picture& picture, const picture::Box& extent, double width)
 {
-    static picture::Painter painter{std::stop_token()};
+    static picture::Typeface typeface;
     const picture::Framing framing = pngFraming(extent, width);
-    return picture::paintBitmap({{}, {framing.width, framing.height}}, {}, [&](auto& canvas) {
-        painter.paint(picture, framing.toImage, canvas);
-    });
+    picture::Painter painter(picture, framing.toImage, typeface, {});
+    return picture::paintBitmap({{}, {framing.width, framing.height}}, {},
+                                [&](auto& canvas) { painter.paint(canvas); });
 }
 
 Bitmap paintedAsSvg(const picture::Picture& picture, const picture::Box& extent, double width)

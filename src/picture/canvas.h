@@ -54,10 +54,13 @@ public:
                             [&](const Outline& part) { shape(part, fill, std::nullopt); });
     }
 
-    /// What is painted meanwhile shows at the opacity as a whole, and inside the clip only if
-    /// there is one.
-    virtual void layer(const Outline* clip, double opacity,
-                       const std::function<void()>& painting) = 0;
+    /// What is painted meanwhile shows only inside the clip.
+    virtual void clipped(const Outline& clip, const std::function<void()>& painting) = 0;
+
+    /// What is painted meanwhile, which leaves ink only within the box, shows at the opacity as a
+    /// whole.
+    virtual void translucent(double opacity, const Box& ink,
+                             const std::function<void()>& painting) = 0;
 
 protected:
     const std::stop_token& stop() const { return stop_; }

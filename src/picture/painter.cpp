@@ -1,6 +1,5 @@
 #include "picture/painter.h"
 
-#include "picture/pixel_canvas.h"
 #include "picture/tree.h"
 #include "platform/stop.h"
 
@@ -146,16 +145,11 @@ void Painter::paint(const Picture& picture, const Setting& setting, Canvas& canv
             paint(wrapped->content, setting.within(wrapped->effect), canvas);
         };
         if (const auto* clip = std::get_if<Clip>(&wrapped->effect)) {
-            const Outline edge = setting.placed(outlineOf(boxPath(clip->box)));
-            canvas.layer(&edge, 1, paintContent);
+            canvas.clipped(setting.placed(outlineOf(boxPath(clip->box))), paintContent);
         } else if (const auto* opacity = std::get_if<Opacity>(&wrapped->effect)) {
-            // A translucent layer of pixels costs by its area, so it gets no more than its ink
-            // needs. A document has no pixels to save.
             const Box ink = intersected(inkOf(wrapped->content, setting), canvas.area());
-            if (opacity->value > 0 && !ink.isEmpty()) {
-                const Outline edge = outlineOf(boxPath(wholePixelsAround(ink)));
-                canvas.layer(canvas.hasPixels() ? &edge : nullptr, opacity->value, paintContent);
-            }
+            if (opacity->value > 0 && !ink.isEmpty())
+                canvas.translucent(opacity->value, ink, paintContent);
         } else {
             paintContent();
         }

@@ -75,13 +75,21 @@ public:
             strokeOf(outline, *stroke);
     }
 
-    void layer(const Outline* clip, double opacity, const std::function<void()>& painting) override
+    void clipped(const Outline& clip, const std::function<void()>& painting) override
     {
         cairo_save(context_);
-        if (clip != nullptr) {
-            trace(*clip);
-            cairo_clip(context_);
-        }
+        trace(clip);
+        cairo_clip(context_);
+        painting();
+        cairo_restore(context_);
+    }
+
+    /// A translucent layer of pixels costs by its area, so it gets no more than its ink needs.
+    void translucent(double opacity, const Box& ink, const std::function<void()>& painting) override
+    {
+        cairo_save(context_);
+        trace(outlineOf(boxPath(wholePixelsAround(ink))));
+        cairo_clip(context_);
         if (opacity < 1)
             cairo_push_group(context_);
         painting();

@@ -62,7 +62,9 @@ public:
                const std::optional<Stroke>& stroke) override;
     void text(const TextLine& line, const Transform& toCanvas, const Box& bounds,
               const Fill& fill) override;
-    void layer(const Outline* clip, double opacity, const std::function<void()>& painting) override;
+    void clipped(const Outline& clip, const std::function<void()>& painting) override;
+    void translucent(double opacity, const Box& ink,
+                     const std::function<void()>& painting) override;
 
 private:
     /// Far beyond the document, a shape only needs to keep its course across it. Pressed onto the
@@ -82,6 +84,9 @@ private:
 
     /// Shapes in a row that are stroked alike share a group that says how.
     void strokeAs(const std::optional<Stroke>& stroke);
+
+    /// The painting, in a group of the attributes if there are any.
+    void group(const std::string& attributes, const std::function<void()>& painting);
 
     void writeSoonerOrLater();
 
@@ -190,25 +195,21 @@ void SvgDocument::text(const TextLine& line, const Transform& toCanvas, const Bo
     buffer_ += "</g>\n";
 }
 
-void SvgDocument::layer(const Outline* clip, double opacity, const std::function<void()>& painting)
+void SvgDocument::clipped(const Outline& clip, const std::function<void()>& painting)
 {
     strokeAs(std::nullopt);
-    std::string group;
-    if (clip != nullptr) {
-        buffer_ += fmt::format(R"(<defs><clipPath id="{}c{}"><path d=")", idPrefix, ++clips_);
-        writePathData(isNear(boundsOf(*clip)) ? *clip : confined(*clip, nearby()));
-        buffer_ += "\"/></clipPath></defs>\n";
-        group += fmt::format(" clip-path=\"url(#{}c{})\"", idPrefix, clips_);
-    }
-    if (opacity < 1)
-        group += fmt::format(R"( opacity="{}")", opacity);
-    if (!group.empty())
-        buffer_ += "<g" + group + ">\n";
-    painting();
+    buffer_ += fmt::format(R"(<defs><clipPath id="{}c{}"><path d=")", idPrefix, ++clips_);
+    writePathData(isNear(boundsOf(clip)) ? clip : confined(clip, nearby()));
+    buffer_ += "\"/></clipPath></defs>\n";
+    group(fmt::format(" clip-path=\"url(#{}c{})\"", idPrefix, clips_), painting);
+}
+
+/// A document has no pixels to save, so the ink does not matter.
+void SvgDocument::translucent(double opacity, const Box& /*ink*/,
+                              const std::function<void()>& painting)
+{
     strokeAs(std::nullopt);
-    if (!group.empty())
-        buffer_ += "</g>\n";
-    writeSoonerOrLater();
+    group(opacity < 1 ? fmt::format(R"( opacity="{}")", opacity) : "", painting);
 }
 
 Box SvgDocument::nearby() const
@@ -289,6 +290,17 @@ void SvgDocument::strokeAs(const std::optional<Stroke>& stroke)
     if (stroke->join == LineJoin::Round)
         buffer_ += R"( stroke-linejoin="round")";
     buffer_ += ">\n";
+}
+
+void SvgDocument::group(const std::string& attributes, const std::function<void()>& painting)
+{
+    if (!attributes.empty())
+        buffer_ += "<g" + attributes + ">\n";
+    painting();
+    strokeAs(std::nullopt);
+    if (!attributes.empty())
+        buffer_ += "</g>\n";
+    writeSoonerOrLater();
 }
 
 void SvgDocument::writeSoonerOrLater()

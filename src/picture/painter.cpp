@@ -69,8 +69,9 @@ struct Painter::Setting {
 
     std::optional<Stroke> stroke() const
     {
+        // Too thin for an image to show, or not finite, which cairo draws as nothing.
         const double width = style.lineWidth.value_or(defaultLineWidth) * lineScale;
-        if (width < 1.0 / 1024) // nothing that an image could show
+        if (width < 1.0 / 1024 || !std::isfinite(width))
             return std::nullopt;
         return Stroke{style.lineColour.value_or(black), width,
                       style.lineCap.value_or(LineCap::Butt),

@@ -172,12 +172,18 @@ void SvgDocument::text(const TextLine& line, const Transform& toCanvas, const Bo
     if (isDefining)
         buffer_ += "</defs>\n";
 
-    // The letters are placed along the line in ems, as finely as the line's scale needs.
+    // The letters are placed along the line in ems, as finely as the line's scale needs: not at all
+    // for a line scaled to nothing, where the logarithm is minus infinity.
     const double scale = std::hypot(toCanvas.xAxis.x, toCanvas.xAxis.y);
-    const int decimals = std::clamp(static_cast<int>(std::ceil(std::log10(1000 * scale))), 0, 17);
+    const double digits = std::ceil(std::log10(1000 * scale));
+    const int decimals = digits > 0 ? static_cast<int>(std::min(digits, 17.0)) : 0;
+    // Letters may overlap, so a translucent text is a group of opaque letters that is translucent
+    // as a whole, as it is in pixels.
     buffer_ += "<g";
-    if (fill != Fill{black})
-        writeFill(fill);
+    if (fill.colour != black)
+        writeFill({fill.colour});
+    if (fill.opacity < 1)
+        buffer_ += fmt::format(R"( opacity="{}")", fill.opacity);
     buffer_ += R"( transform="matrix()";
     for (const double coefficient :
          {toCanvas.xAxis.x, toCanvas.xAxis.y, toCanvas.yAxis.x, toCanvas.yAxis.y})

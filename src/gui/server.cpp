@@ -3,6 +3,7 @@
 #include "gui/mailbox.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/stop.h"
 
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/co_spawn.hpp>
@@ -326,6 +327,8 @@ private:
             action();
         } catch (const std::exception& error) {
             log_(error.what());
+        } catch (const platform::Stopped&) {
+            // The work was for a page that has gone, which is no failure.
         }
     }
 

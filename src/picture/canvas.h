@@ -1,15 +1,14 @@
-// What the painter paints on: a bitmap or an SVG document. y grows downwards.
+// What the painter paints on: the pixels of a bitmap, or an SVG document. y grows downwards.
 #pragma once
 
 #include "picture/outline.h"
 #include "picture/style.h"
-#include "picture/typeface.h"
+#include "picture/text_line.h"
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stop_token>
-#include <vector>
+#include <utility>
 
 namespace velmira::picture {
 
@@ -25,9 +24,14 @@ struct Stroke {
 /// How many line widths the point of a mitred join may be long.
 inline constexpr double mitreLimit = 10;
 
+/// Asks the token as it paints whatever may be long: a path as long as a lap, or a long text.
 class Canvas {
 public:
-    Canvas(const Box& area, bool hasPixels) : area_(area), hasPixels_(hasPixels) {}
+    Canvas(const Box& area, bool hasPixels, std::stop_token stop)
+        : area_(area),
+          hasPixels_(hasPixels),
+          stop_(std::move(stop))
+    {}
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
     virtual ~Canvas() = default;
@@ -42,38 +46,30 @@ public:
     virtual void shape(const Outline& outline, const std::optional<Fill>& fill,
                        const std::optional<Stroke>& stroke) = 0;
 
-    /// Fills the letters of the line, each taken to the canvas by the transformation. Unless a
-    /// canvas knows better, they are filled as shapes.
-    virtual void text(const TextLine& line, const Transform& toCanvas, const Fill& fill,
-                      const std::stop_token& stop)
+    /// Fills the letters of the line, each taken to the canvas by the transformation, which leaves
+    /// them all within the bounds. Unless a canvas knows better, they are filled as shapes.
+    virtual void text(const TextLine& line, const Transform& toCanvas, const Box& /*bounds*/,
+                      const Fill& fill)
     {
-        line.forEachOutline(toCanvas, stop,
+        line.forEachOutline(toCanvas, stop_,
                             [&](const Outline& part) { shape(part, fill, std::nullopt); });
     }
 
-    /// What is painted meanwhile shows at the opacity as a whole, and inside the clip only if
-    /// there is one.
-    virtual void layer(const Outline* clip, double opacity,
-                       const std::function<void()>& painting) = 0;
+    /// What is painted meanwhile shows only inside the clip.
+    virtual void clipped(const Outline& clip, const std::function<void()>& painting) = 0;
+
+    /// What is painted meanwhile, which leaves ink only within the box, shows at the opacity as a
+    /// whole.
+    virtual void translucent(double opacity, const Box& ink,
+                             const std::function<void()>& painting) = 0;
+
+protected:
+    const std::stop_token& stop() const { return stop_; }
 
 private:
     Box area_;
     bool hasPixels_;
+    std::stop_token stop_;
 };
-
-/// A rectangle of pixels within an image, row by row: 0xAARRGGBB, premultiplied by alpha.
-struct Bitmap {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-};
-
-/// Paints the pixels that the box touches, and no others. They begin transparent.
-Bitmap paintBitmap(const Box& area, const std::function<void(Canvas&)>& painting);
-
-/// The smallest box of whole pixels around a box.
-Box wholePixelsAround(const Box& box);
 
 } // namespace velmira::picture

@@ -2,6 +2,7 @@
 
 #include "picture/layout.h"
 #include "picture/painter.h"
+#include "picture/pixel_canvas.h"
 #include "picture/png_encoder.h"
 #include "picture/svg_document.h"
 #include "platform/files.h"
@@ -39,11 +40,10 @@ void writeSvg(const std::string& path, double width, const Picture& picture,
     Framing framing = exactFraming(extentOf(picture, stop), width);
     framing.height = std::max(framing.height, 1.0);
     requireAtMost(4'000'000, "points", framing); // so that thousandths of a point stay exact
-    platform::OutputFile file(path);
-    SvgDocument document(file, framing.width, framing.height);
-    Painter(stop).paint(picture, framing.toImage, document);
-    document.finish();
-    file.commit();
+    Typeface typeface;
+    Painter painter(picture, framing.toImage, typeface, stop);
+    writeSvgDocument(path, framing.width, framing.height, stop,
+                     [&](Canvas& document) { painter.paint(document); });
 }
 
 } // namespace
@@ -69,15 +69,16 @@ Framing pngFraming(const Box& extent, double width)
 }
 
 struct PngSeries::State {
-    State(const Framing& itsFraming, const std::stop_token& stop)
+    State(const Framing& itsFraming, std::stop_token itsStop)
         : framing(itsFraming),
-          encoder(static_cast<int>(framing.width), static_cast<int>(framing.height), stop),
-          painter(stop)
+          stop(std::move(itsStop)),
+          encoder(static_cast<int>(framing.width), static_cast<int>(framing.height), stop)
     {}
 
     Framing framing;
+    std::stop_token stop;
     PngEncoder encoder;
-    Painter painter;
+    Typeface typeface;
     std::optional<Picture> lastPicture;
     std::string lastFile;
 };
@@ -90,12 +91,13 @@ PngSeries::~PngSeries() = default;
 
 const std::string& PngSeries::encode(const Picture& picture)
 {
-    auto& [framing, encoder, painter, lastPicture, lastFile] = *state_;
+    auto& [framing, stop, encoder, typeface, lastPicture, lastFile] = *state_;
     if (picture != lastPicture) {
         const Box image{{}, {framing.width, framing.height}};
-        const Box ink = intersected(painter.inkOf(picture, framing.toImage), image);
-        lastFile = encoder.encode(paintBitmap(
-            ink, [&](Canvas& canvas) { painter.paint(picture, framing.toImage, canvas); }));
+        Painter painter(picture, framing.toImage, typeface, stop);
+        const Box ink = intersected(painter.ink(), image);
+        lastFile =
+            encoder.encode(paintBitmap(ink, stop, [&](Canvas& canvas) { painter.paint(canvas); }));
         lastPicture = picture;
     }
     return lastFile;

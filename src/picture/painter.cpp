@@ -69,8 +69,9 @@ struct Painter::Setting {
 
     std::optional<Stroke> stroke() const
     {
+        // Too thin for an image to show, or not finite, which cairo draws as nothing.
         const double width = style.lineWidth.value_or(defaultLineWidth) * lineScale;
-        if (width < 1.0 / 1024) // nothing that an image could show
+        if (width < 1.0 / 1024 || !std::isfinite(width))
             return std::nullopt;
         return Stroke{style.lineColour.value_or(black), width,
                       style.lineCap.value_or(LineCap::Butt),
@@ -80,9 +81,9 @@ struct Painter::Setting {
 
 /// A shape or a text, ready to be painted.
 struct Painter::Mark {
-    Outline outline;              // of a shape, placed
-    std::optional<TextLine> text; // or of a text, before it is placed
-    Box bounds;                   // of what is placed
+    Outline outline;                // of a shape, placed
+    const TextLine* text = nullptr; // or of a text, before it is placed
+    Box bounds;                     // of what is placed
     std::optional<Fill> fill;
     std::optional<Stroke> stroke;
 
@@ -97,24 +98,36 @@ struct Painter::Mark {
 Painter::Mark Painter::markOf(const Node& leaf, const Setting& setting)
 {
     if (const auto* text = std::get_if<Text>(&leaf.kind)) {
-        Typeface& face = setting.style.fontWeight == FontWeight::Bold ? bold_ : normal_;
-        TextLine line = face.centredLine(text->characters, stop_);
-        const Box bounds = line.bounds([&](Point point) { return setting.placed(point); }, stop_);
-        return {
-            {}, std::move(line), bounds, setting.style.fill.value_or(Fill{black}), std::nullopt};
+        const FontWeight weight = setting.style.fontWeight.value_or(FontWeight::Normal);
+        const std::pair key(text, weight);
+        auto line = lines_.find(key);
+        if (line == lines_.end()) {
+            TextLine laidOut = typeface_.centredLine(text->characters, weight, stop_);
+            line = lines_.emplace(key, std::move(laidOut)).first;
+        }
+        const Box bounds =
+            line->second.bounds([&](Point point) { return setting.placed(point); }, stop_);
+        return {{}, &line->second, bounds, setting.style.fill.value_or(Fill{black}), std::nullopt};
     }
     const Path& path = std::get<Path>(leaf.kind);
     const std::optional<Fill>& fill = setting.style.fill;
     const bool isFilled = path.isClosed && fill && fill->opacity > 0;
     Outline outline = setting.placed(outlineOf(path));
     const Box bounds = boundsOf(outline);
-    return {std::move(outline), std::nullopt, bounds, isFilled ? fill : std::nullopt,
-            setting.stroke()};
+    return {std::move(outline), nullptr, bounds, isFilled ? fill : std::nullopt, setting.stroke()};
 }
 
-void Painter::paint(const Picture& picture, const Transform& toImage, Canvas& canvas)
+Painter::Painter(Picture picture, const Transform& toImage, Typeface& typeface,
+                 std::stop_token stop)
+    : picture_(std::move(picture)),
+      toImage_(toImage),
+      typeface_(typeface),
+      stop_(std::move(stop))
+{}
+
+void Painter::paint(Canvas& canvas)
 {
-    paint(picture, Setting{.toImage = toImage, .hasPixels = canvas.hasPixels()}, canvas);
+    paint(picture_, Setting{.toImage = toImage_, .hasPixels = canvas.hasPixels()}, canvas);
 }
 
 void Painter::paint(const Picture& picture, const Setting& setting, Canvas& canvas)
@@ -133,35 +146,30 @@ void Painter::paint(const Picture& picture, const Setting& setting, Canvas& canv
             paint(wrapped->content, setting.within(wrapped->effect), canvas);
         };
         if (const auto* clip = std::get_if<Clip>(&wrapped->effect)) {
-            const Outline edge = setting.placed(outlineOf(boxPath(clip->box)));
-            canvas.layer(&edge, 1, paintContent);
+            canvas.clipped(setting.placed(outlineOf(boxPath(clip->box))), paintContent);
         } else if (const auto* opacity = std::get_if<Opacity>(&wrapped->effect)) {
-            // A translucent layer of pixels costs by its area, so it gets no more than its ink
-            // needs. A document has no pixels to save.
             const Box ink = intersected(inkOf(wrapped->content, setting), canvas.area());
-            if (opacity->value > 0 && !ink.isEmpty()) {
-                const Outline edge = outlineOf(boxPath(wholePixelsAround(ink)));
-                canvas.layer(canvas.hasPixels() ? &edge : nullptr, opacity->value, paintContent);
-            }
+            if (opacity->value > 0 && !ink.isEmpty())
+                canvas.translucent(opacity->value, ink, paintContent);
         } else {
             paintContent();
         }
     } else if (const Mark mark = markOf(*node, setting);
                !intersected(mark.ink(), canvas.area()).isEmpty()) {
-        if (!mark.text)
+        if (mark.text == nullptr)
             canvas.shape(mark.outline, mark.fill, mark.stroke);
         else if (setting.grid)
             mark.text->forEachOutline(
                 [&](Point point) { return setting.placed(point); }, stop_,
                 [&](const Outline& part) { canvas.shape(part, mark.fill, std::nullopt); });
         else if (mark.fill) // as a text always has
-            canvas.text(*mark.text, setting.toImage, *mark.fill, stop_);
+            canvas.text(*mark.text, setting.toImage, mark.bounds, *mark.fill);
     }
 }
 
-Box Painter::inkOf(const Picture& picture, const Transform& toImage)
+Box Painter::ink()
 {
-    return inkOf(picture, Setting{.toImage = toImage});
+    return inkOf(picture_, Setting{.toImage = toImage_});
 }
 
 Box Painter::inkOf(const Picture& picture, const Setting& setting)

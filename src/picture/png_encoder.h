@@ -2,7 +2,7 @@
 #pragma once
 
 #include "compression/deflate.h"
-#include "picture/canvas.h"
+#include "picture/pixel_canvas.h"
 
 #include <stop_token>
 #include <string>

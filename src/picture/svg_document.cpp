@@ -1,5 +1,6 @@
 #include "picture/svg_document.h"
 
+#include "platform/files.h"
 #include "platform/stop.h"
 
 #include <fmt/core.h>
@@ -7,12 +8,18 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
 
 namespace velmira::picture {
 namespace {
 
 /// Past this, the buffer goes to the file.
 constexpr std::size_t bufferSize = std::size_t{1} << 16;
+
+// Our ids begin so: as a letter, a hyphen, a letter and a number, they are of no form that an
+// editor gives. Editors name the elements that a document leaves unnamed, such as "g12" for a
+// group; were one of our ids the same, a reference to our element would land on theirs.
+constexpr std::string_view idPrefix = "v-";
 
 /// Each character that a number may end with.
 bool endsNumber(char character)
@@ -42,10 +49,57 @@ std::string_view fixed(std::span<char> digits, double value, int decimals)
     return text == "-0" ? "0" : text;
 }
 
-} // namespace
+/// The document, which the file takes from the start.
+class SvgDocument final : public Canvas {
+public:
+    SvgDocument(platform::OutputFile& file, double width, double height,
+                const std::stop_token& stop);
 
-SvgDocument::SvgDocument(platform::OutputFile& file, double width, double height)
-    : Canvas({{}, {width, height}}, false),
+    /// Writes the end of the document and all that is still buffered.
+    void finish();
+
+    void shape(const Outline& outline, const std::optional<Fill>& fill,
+               const std::optional<Stroke>& stroke) override;
+    void text(const TextLine& line, const Transform& toCanvas, const Box& bounds,
+              const Fill& fill) override;
+    void clipped(const Outline& clip, const std::function<void()>& painting) override;
+    void translucent(double opacity, const Box& ink,
+                     const std::function<void()>& painting) override;
+
+private:
+    /// Far beyond the document, a shape only needs to keep its course across it. Pressed onto the
+    /// edge of this box, its coordinates stay within bounds that thousandths of a point keep exact.
+    Box nearby() const;
+    bool isNear(const Box& box) const;
+
+    /// The outline, its coordinates rounded to thousandths, or exact for a glyph's.
+    void writePathData(const Outline& outline, bool isExact = false);
+    /// Path data may run a number on into the next when its sign tells them apart.
+    enum class Spacing { Blank, Tight };
+
+    void writeNumber(double value, int decimals, Spacing spacing = Spacing::Blank);
+    void writeExactNumber(double value, Spacing spacing = Spacing::Blank);
+    void put(std::string_view number, Spacing spacing);
+    void writeFill(const Fill& fill);
+
+    /// Shapes in a row that are stroked alike share a group that says how.
+    void strokeAs(const std::optional<Stroke>& stroke);
+
+    /// The painting, in a group of the attributes if there are any.
+    void group(const std::string& attributes, const std::function<void()>& painting);
+
+    void writeSoonerOrLater();
+
+    platform::OutputFile& file_;
+    std::string buffer_;
+    std::optional<Stroke> groupStroke_;                     // of the open group of shapes, if any
+    std::map<std::pair<FontWeight, char32_t>, int> glyphs_; // by name: written so far, numbered
+    int clips_ = 0;                                         // written so far
+};
+
+SvgDocument::SvgDocument(platform::OutputFile& file, double width, double height,
+                         const std::stop_token& stop)
+    : Canvas({{}, {width, height}}, false, stop),
       file_(file)
 {
     buffer_ =
@@ -93,36 +147,43 @@ void SvgDocument::shape(const Outline& outline, const std::optional<Fill>& fill,
     writeSoonerOrLater();
 }
 
-void SvgDocument::text(const TextLine& line, const Transform& toCanvas, const Fill& fill,
-                       const std::stop_token& stop)
+void SvgDocument::text(const TextLine& line, const Transform& toCanvas, const Box& bounds,
+                       const Fill& fill)
 {
     // Placed far away, letters are shapes that only need to keep their course across the document.
-    if (const Box bounds = line.bounds(toCanvas, stop); bounds.isEmpty() || !isNear(bounds))
-        return Canvas::text(line, toCanvas, fill, stop);
+    if (bounds.isEmpty() || !isNear(bounds))
+        return Canvas::text(line, toCanvas, bounds, fill);
 
     strokeAs(std::nullopt);
+    std::vector<int> numbers; // of the line's glyphs
     bool isDefining = false;
-    for (const TextLine::Letter& letter : line.letters) {
-        platform::throwIfStopped(stop);
-        if (glyphs_.contains(letter.glyph))
+    for (const Glyph* glyph : line.glyphs) {
+        const auto [written, isNew] =
+            glyphs_.try_emplace(glyph->name(), static_cast<int>(glyphs_.size()) + 1);
+        numbers.push_back(written->second);
+        if (!isNew)
             continue;
-        const int number = static_cast<int>(glyphs_.size()) + 1;
-        glyphs_.emplace(letter.glyph, number);
         buffer_ += std::exchange(isDefining, true) ? "" : "<defs>\n";
-        buffer_ += fmt::format(R"(<path id="g{}" d=")", number);
-        writePathData(letter.glyph->outline, true);
+        buffer_ += fmt::format(R"(<path id="{}g{}" d=")", idPrefix, written->second);
+        writePathData(glyph->outline, true);
         buffer_ += "\"/>\n";
         writeSoonerOrLater();
     }
     if (isDefining)
         buffer_ += "</defs>\n";
 
-    // The letters are placed along the line in ems, as finely as the line's scale needs.
+    // The letters are placed along the line in ems, as finely as the line's scale needs: not at all
+    // for a line scaled to nothing, where the logarithm is minus infinity.
     const double scale = std::hypot(toCanvas.xAxis.x, toCanvas.xAxis.y);
-    const int decimals = std::clamp(static_cast<int>(std::ceil(std::log10(1000 * scale))), 0, 17);
+    const double digits = std::ceil(std::log10(1000 * scale));
+    const int decimals = digits > 0 ? static_cast<int>(std::min(digits, 17.0)) : 0;
+    // Letters may overlap, so a translucent text is a group of opaque letters that is translucent
+    // as a whole, as it is in pixels.
     buffer_ += "<g";
-    if (fill != Fill{black})
-        writeFill(fill);
+    if (fill.colour != black)
+        writeFill({fill.colour});
+    if (fill.opacity < 1)
+        buffer_ += fmt::format(R"( opacity="{}")", fill.opacity);
     buffer_ += R"( transform="matrix()";
     for (const double coefficient :
          {toCanvas.xAxis.x, toCanvas.xAxis.y, toCanvas.yAxis.x, toCanvas.yAxis.y})
@@ -131,8 +192,8 @@ void SvgDocument::text(const TextLine& line, const Transform& toCanvas, const Fi
     writeNumber(toCanvas.origin.y, 3);
     buffer_ += ")\">\n";
     for (const TextLine::Letter& letter : line.letters) {
-        platform::throwIfStopped(stop);
-        buffer_ += fmt::format(R"(<use xlink:href="#g{}" x=")", glyphs_.at(letter.glyph));
+        platform::throwIfStopped(stop());
+        buffer_ += fmt::format(R"(<use xlink:href="#{}g{}" x=")", idPrefix, numbers[letter.glyph]);
         writeNumber(line.at(letter, {}).x, decimals);
         buffer_ += "\"/>\n";
         writeSoonerOrLater();
@@ -140,25 +201,21 @@ void SvgDocument::text(const TextLine& line, const Transform& toCanvas, const Fi
     buffer_ += "</g>\n";
 }
 
-void SvgDocument::layer(const Outline* clip, double opacity, const std::function<void()>& painting)
+void SvgDocument::clipped(const Outline& clip, const std::function<void()>& painting)
 {
     strokeAs(std::nullopt);
-    std::string group;
-    if (clip != nullptr) {
-        buffer_ += fmt::format(R"(<defs><clipPath id="c{}"><path d=")", ++clips_);
-        writePathData(isNear(boundsOf(*clip)) ? *clip : confined(*clip, nearby()));
-        buffer_ += "\"/></clipPath></defs>\n";
-        group += fmt::format(" clip-path=\"url(#c{})\"", clips_);
-    }
-    if (opacity < 1)
-        group += fmt::format(R"( opacity="{}")", opacity);
-    if (!group.empty())
-        buffer_ += "<g" + group + ">\n";
-    painting();
+    buffer_ += fmt::format(R"(<defs><clipPath id="{}c{}"><path d=")", idPrefix, ++clips_);
+    writePathData(isNear(boundsOf(clip)) ? clip : confined(clip, nearby()));
+    buffer_ += "\"/></clipPath></defs>\n";
+    group(fmt::format(" clip-path=\"url(#{}c{})\"", idPrefix, clips_), painting);
+}
+
+/// A document has no pixels to save, so the ink does not matter.
+void SvgDocument::translucent(double opacity, const Box& /*ink*/,
+                              const std::function<void()>& painting)
+{
     strokeAs(std::nullopt);
-    if (!group.empty())
-        buffer_ += "</g>\n";
-    writeSoonerOrLater();
+    group(opacity < 1 ? fmt::format(R"( opacity="{}")", opacity) : "", painting);
 }
 
 Box SvgDocument::nearby() const
@@ -175,6 +232,7 @@ void SvgDocument::writePathData(const Outline& outline, bool isExact)
 {
     char command = 0;
     outline.forEachStep([&](Outline::Verb verb, std::span<const Point> points) {
+        platform::throwIfStopped(stop()); // a path may be as long as a lap
         constexpr std::array letters{'M', 'L', 'C', 'Z'};
         const char letter = letters.at(static_cast<std::size_t>(verb));
         // Lines and curves in a row need their letter only once.
@@ -240,12 +298,36 @@ void SvgDocument::strokeAs(const std::optional<Stroke>& stroke)
     buffer_ += ">\n";
 }
 
+void SvgDocument::group(const std::string& attributes, const std::function<void()>& painting)
+{
+    if (!attributes.empty())
+        buffer_ += "<g" + attributes + ">\n";
+    painting();
+    strokeAs(std::nullopt);
+    if (!attributes.empty())
+        buffer_ += "</g>\n";
+    writeSoonerOrLater();
+}
+
 void SvgDocument::writeSoonerOrLater()
 {
     if (buffer_.size() >= bufferSize) {
         file_.write(buffer_);
         buffer_.clear();
     }
+}
+
+} // namespace
+
+void writeSvgDocument(const std::string& path, double width, double height,
+                      const std::stop_token& stop, const std::function<void(Canvas&)>& painting)
+{
+    platform::OutputFile file(path);
+    SvgDocument document(file, width, height, stop);
+    painting(document);
+    document.finish();
+    platform::throwIfStopped(stop);
+    file.commit();
 }
 
 } // namespace velmira::picture

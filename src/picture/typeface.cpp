@@ -1,10 +1,12 @@
 #include "picture/typeface.h"
 
+#include "platform/stop.h"
 #include "text/unicode.h"
 
 #include <cairo.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace velmira::picture {
@@ -100,40 +102,48 @@ TextMetrics measureText(std::string_view text, FontWeight weight)
     return {font.height, ink.height, ink.x_advance};
 }
 
-Typeface::Typeface(FontWeight weight) : weight_(weight) {}
-
-TextLine Typeface::centredLine(std::string_view text, const std::stop_token& stop)
+TextLine Typeface::centredLine(std::string_view text, FontWeight weight,
+                               const std::stop_token& stop)
 {
     TextLine line;
+    // The glyph of each character so far, and its number among the line's if it has ink.
+    std::map<char32_t, std::pair<const Glyph*, std::uint32_t>> met;
     std::optional<double> firstBearing;
     double pen = 0;
     for (const char32_t code : text::decodeUtf8(text)) {
         platform::throwIfStopped(stop);
-        const Glyph& next = glyph(askable(code));
-        if (!next.outline.points.empty()) {
-            firstBearing = firstBearing.value_or(pen + next.bearing);
-            line.letters.push_back({&next, pen});
+        const auto [place, isNew] = met.try_emplace(askable(code));
+        auto& [next, number] = place->second;
+        if (isNew) {
+            next = &glyph(weight, place->first);
+            number = static_cast<std::uint32_t>(line.glyphs.size());
+            if (!next->outline.points.empty())
+                line.glyphs.push_back(next);
         }
-        pen += next.advance;
+        if (!next->outline.points.empty()) {
+            firstBearing = firstBearing.value_or(pen + next->bearing);
+            line.letters.push_back({number, pen});
+        }
+        pen += next->advance;
     }
     line.centre = (firstBearing.value_or(0) + pen) / 2;
     return line;
 }
 
-const Glyph& Typeface::glyph(char32_t code)
+const Glyph& Typeface::glyph(FontWeight weight, char32_t code)
 {
-    if (const auto known = glyphs_.find(code); known != glyphs_.end())
+    if (const auto known = glyphs_.find({weight, code}); known != glyphs_.end())
         return known->second;
 
-    constexpr double size = 512;       // at which cairo's fixed-point coordinates lose nothing
-    const Scratch scratch(weight_, 1); // a surface without pixels would give no outlines
+    constexpr double size = 512;      // at which cairo's fixed-point coordinates lose nothing
+    const Scratch scratch(weight, 1); // a surface without pixels would give no outlines
     scratch.useUnhintedSize(size);
     const std::string character = text::encodeUtf8({&code, 1});
     const auto [font, ink] = scratch.extents(character);
     const Transform toEm =
         scaling(1 / size, -1 / size) * translation({0, (font.ascent - font.descent) / 2});
-    return glyphs_[code] = {scratch.outline(character, toEm), ink.x_bearing / size,
-                            ink.x_advance / size};
+    return glyphs_[{weight, code}] = {weight, code, scratch.outline(character, toEm),
+                                      ink.x_bearing / size, ink.x_advance / size};
 }
 
 } // namespace velmira::picture

@@ -1,18 +1,15 @@
-// The sans-serif face: measuring texts, and turning them into outlines.
+// The sans-serif face, in either weight: measuring texts, and turning them into outlines.
 //
 // A character that a font cannot be asked for, such as NUL, counts as U+FFFD.
 #pragma once
 
-#include "picture/outline.h"
 #include "picture/style.h"
-#include "platform/stop.h"
+#include "picture/text_line.h"
 
-#include <cmath>
 #include <map>
-#include <span>
 #include <stop_token>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 namespace velmira::picture {
 
@@ -25,81 +22,16 @@ struct TextMetrics {
 /// Measures at size 10 on a one-bit surface with default font options. Only ratios are of use.
 TextMetrics measureText(std::string_view text, FontWeight weight);
 
-/// A letter's outline and spacing, with an em of 1 and y upwards, lowered to its baseline.
-struct Glyph {
-    Outline outline;
-    double bearing = 0;
-    double advance = 0;
-};
-
-/// One line of text laid out letter by letter, in ems with y upwards. The span from the first
-/// bearing to the advance, and the band from the descent to the ascent, are both centred on the
-/// origin. Long texts are walked a letter at a time, asking the token between letters.
-struct TextLine {
-    struct Letter {
-        const Glyph* glyph = nullptr; // owned by the typeface, which must outlive the line
-        double pen = 0;               // from the start of the line
-    };
-
-    std::vector<Letter> letters; // those with ink
-    double centre = 0;           // from the start of the line
-
-    /// Where a point of a letter's glyph lies on the line.
-    Point at(const Letter& letter, Point point) const
-    {
-        Point onLine = point + Vector{letter.pen, 0};
-        onLine.x -= centre;
-        return onLine;
-    }
-
-    /// The outlines of a hundred letters at a time, each point placed by the function, so that
-    /// what takes them can be stopped between them.
-    void forEachOutline(const auto& place, const std::stop_token& stop, const auto& take) const
-    {
-        constexpr std::size_t lettersAtOnce = 100;
-        for (std::size_t first = 0; first < letters.size(); first += lettersAtOnce) {
-            Outline part;
-            for (const Letter& letter : std::span(letters).subspan(first).first(
-                     std::min(lettersAtOnce, letters.size() - first))) {
-                platform::throwIfStopped(stop);
-                part.verbs.insert(part.verbs.end(), letter.glyph->outline.verbs.begin(),
-                                  letter.glyph->outline.verbs.end());
-                for (const Point point : letter.glyph->outline.points)
-                    part.points.push_back(place(at(letter, point)));
-            }
-            take(part);
-        }
-    }
-
-    /// The box around all the outlines, without making them.
-    Box bounds(const auto& place, const std::stop_token& stop) const
-    {
-        Box box;
-        for (const Letter& letter : letters) {
-            platform::throwIfStopped(stop);
-            for (const Point point : letter.glyph->outline.points) {
-                const Point placed = place(at(letter, point));
-                if (!std::isfinite(placed.x) || !std::isfinite(placed.y))
-                    return {};
-                box = united(box, {placed, placed});
-            }
-        }
-        return box;
-    }
-};
-
 /// Text is painted as outlines, so that it is the same in every format, at any size and angle.
+/// The typeface keeps each glyph that it has made.
 class Typeface {
 public:
-    explicit Typeface(FontWeight weight);
-
-    TextLine centredLine(std::string_view text, const std::stop_token& stop);
+    TextLine centredLine(std::string_view text, FontWeight weight, const std::stop_token& stop);
 
 private:
-    const Glyph& glyph(char32_t code);
+    const Glyph& glyph(FontWeight weight, char32_t code);
 
-    FontWeight weight_;
-    std::map<char32_t, Glyph> glyphs_;
+    std::map<std::pair<FontWeight, char32_t>, Glyph> glyphs_;
 };
 
 } // namespace velmira::picture

@@ -2,15 +2,14 @@
 // throws, and so drops whatever it has made so far.
 #pragma once
 
-#include <exception>
 #include <stop_token>
 
 namespace velmira::platform {
 
-/// What work ends with that has been asked to stop. It is no runtime error, so that nothing that
-/// handles those takes it for one: it goes all the way to whoever asked.
-struct Stopped : std::exception {
-    const char* what() const noexcept override { return "The work was asked to stop."; }
+/// What work ends with that has been asked to stop. It derives from no other exception, so that no
+/// handler of failures takes it for one, however generic: it goes all the way to whoever asked.
+struct Stopped {
+    const char* what() const noexcept { return "The work was asked to stop."; }
 };
 
 inline void throwIfStopped(const std::stop_token& stop)

@@ -5,7 +5,6 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
-#include "platform/stop.h"
 #include "render/render_run.h"
 #include "text/unicode.h"
 #include "track/track_file.h"
@@ -88,8 +87,6 @@ Outcome outcomeOf(const RunContext& context, const DrawRequest& request)
 {
     try {
         return drawAndPublish(context, request);
-    } catch (const platform::Stopped&) {
-        throw; // the page has gone, and nobody is left to tell
     } catch (const std::bad_alloc&) {
         return std::unexpected("There is not enough memory to draw this.");
     } catch (const std::exception& error) {

@@ -306,6 +306,20 @@ TEST_F(HeldUp, TakesOnNoConnectionAndMakesNoWindowOnceItHangsUp)
     EXPECT_EQ(statusOf(takenLate.exchange("")), 0) << "a request was answered after hangUp()";
 }
 
+TEST(Window, ThatIsStoppedAsItIsMadeEndsAloneAndQuietly)
+{
+    const int port = freePort();
+    std::atomic<int> logged = 0;
+    const Server server{Site{port}, [](Window&) { throw platform::Stopped(); },
+                        [&](const std::string&) { ++logged; }};
+    for (int i = 0; i < 2; ++i) {
+        Client window(port);
+        EXPECT_EQ(statusOf(window.upgrade()), 101);
+        EXPECT_EQ(window.receive(), std::nullopt);
+    }
+    EXPECT_EQ(logged, 0);
+}
+
 TEST_F(Serving, RefusesPortsThatCannotBeHad)
 {
     const auto errorAt = [](int number) { return errorOf([&] { Server({number}, {}); }); };

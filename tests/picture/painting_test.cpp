@@ -64,6 +64,21 @@ TEST(Painting, ALongLineKeepsEveryJoin)
         ASSERT_EQ(pixelAt(image, 10 * i, i % 2 == 1 ? 8 : 21), opaque(red)) << "the mitre at " << i;
 }
 
+TEST(Painting, StopsBetweenThePiecesOfALongLine)
+{
+    std::vector<Point> zigzag;
+    for (int i = 0; i < 1000; ++i)
+        zigzag.push_back({1.0 * i, 1.0 * (i % 2)});
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(errorOf([&] {
+                  paintBitmap({{0, 0}, {10, 10}}, stop.get_token(), [&](Canvas& canvas) {
+                      canvas.shape(outlineOf(polyline(zigzag)), std::nullopt, Stroke{red, 1});
+                  });
+              }),
+              "The work was asked to stop.");
+}
+
 TEST(Painting, AnOddTextSpoilsNothingElse)
 {
     for (const std::string& text :

@@ -127,6 +127,32 @@ TEST_F(Map, AsSvgShowsWhatThePngShows)
     EXPECT_EQ(scratch.read("velmira-map.svg"), document) << "the same bytes again";
 }
 
+TEST_F(Map, AsSvgShowsInAnEditorWhatThePngShowsAlsoOnceTheEditorHasSavedIt)
+{
+    const char* turned =
+        R"(Car @9 4 ^30 "30° 12.5" {^30} Car @11 3.5 #red "-45° 0123456789" {^-45})"
+        R"( Car @12 4 #cyan "1° 2° 3° 4°" {^135 *0.3})";
+    const std::tuple<double, TileBounds, TileBounds, const char*> maps[] = {
+        {128, {8, 12}, {3, 3}, R"(Car @11.5 3.5 "Zoomed caption")"}, {32, {6, 12}, {2, 5}, turned}};
+    for (const auto& [tileSize, x, y, annotations] : maps) {
+        parameters.tileSize = tileSize;
+        parameters.xTileBounds = x;
+        parameters.yTileBounds = y;
+        parameters.outputType = OutputType::PNG;
+        const Bitmap png = image(annotations);
+        parameters.outputType = OutputType::SVG;
+        const std::string svg = render(annotations).postRenderImagePath;
+        const std::string saved = scratch / "saved.svg";
+        saveInEditor(svg, saved);
+        // The document cannot fit the corners of the map to pixels, as the PNG does.
+        const int corners = 2;
+        for (const std::string& document : {svg, saved})
+            EXPECT_EQ(imageDifference(png, svgPixelsInEditor(document, png.width), 128, corners),
+                      "")
+                << annotations << " in " << document;
+    }
+}
+
 TEST_F(Map, SurvivesAnnotationsOfAnySize)
 {
     for (const OutputType type : {OutputType::PNG, OutputType::SVG}) {
@@ -147,8 +173,8 @@ TEST_F(Map, StopsAtEveryLongStepOnceAsked)
     const std::string lap = "Trace :\"" + scratch.write("lap", "0 0 0 0 0 0\n") + "\" ~0 1 {Car}";
     const TraceOverlays cars{{{0, defaultCarAnnotation}, {0, defaultCarAnnotation}}};
     const Picture picture = drawTraceOverlays(cars, {});
-    picture::Typeface face(picture::FontWeight::Bold);
-    const picture::TextLine letter = face.centredLine("a", {});
+    picture::Typeface face;
+    const picture::TextLine letter = face.centredLine("a", picture::FontWeight::Bold, {});
     stop.request_stop();
     const std::stop_token asked = stop.get_token();
 
@@ -158,30 +184,26 @@ TEST_F(Map, StopsAtEveryLongStepOnceAsked)
         {"reading a lap", [&] { readTraceRows("0 0 0 0 0 0\n", "lap", asked); }},
         {"drawing cars", [&] { drawTraceOverlays(cars, asked); }},
         {"measuring", [&] { extentOf(picture, asked); }},
-        {"finding the ink", [&] { picture::Painter(asked).inkOf(picture, picture::Transform{}); }},
+        {"finding the ink", [&] { picture::Painter(picture, {}, face, asked).ink(); }},
         {"painting",
          [&] {
-             picture::paintBitmap({{0, 0}, {1, 1}}, [&](picture::Canvas& canvas) {
-                 picture::Painter(asked).paint(picture, picture::Transform{}, canvas);
+             picture::paintBitmap({{0, 0}, {1, 1}}, {}, [&](picture::Canvas& canvas) {
+                 picture::Painter(picture, {}, face, asked).paint(canvas);
              });
          }},
         {"painting an SVG",
          [&] {
-             platform::OutputFile file(scratch / "a.svg");
-             picture::SvgDocument document(file, 1, 1);
-             picture::Painter(asked).paint(picture, picture::Transform{}, document);
-         }},
-        {"laying out a text", [&] { face.centredLine("a", asked); }},
-        {"filling a text",
-         [&] {
-             picture::paintBitmap({{0, 0}, {1, 1}}, [&](picture::Canvas& canvas) {
-                 canvas.text(letter, picture::Transform{}, {}, asked);
+             picture::writeSvgDocument(scratch / "a.svg", 1, 1, {}, [&](picture::Canvas& document) {
+                 picture::Painter(picture, {}, face, asked).paint(document);
              });
          }},
-        {"writing a text",
+        {"laying out a text", [&] { face.centredLine("a", picture::FontWeight::Bold, asked); }},
+        {"measuring a text", [&] { letter.bounds(picture::Transform{}, asked); }},
+        {"filling a text",
          [&] {
-             platform::OutputFile file(scratch / "a.svg");
-             picture::SvgDocument(file, 1, 1).text(letter, picture::Transform{}, {}, asked);
+             picture::paintBitmap({{0, 0}, {1, 1}}, asked, [&](picture::Canvas& canvas) {
+                 canvas.text(letter, {}, letter.bounds(picture::Transform{}, {}), {});
+             });
          }},
         {"encoding", [&] { picture::PngEncoder(1, 1, asked).encode({0, 0, 1, 1, {0}}); }},
         {"rendering a PNG", [&] { renderTrackMap(track, parameters, state, log, asked); }},

@@ -21,6 +21,16 @@ namespace {
 
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
+/// Inkscape keeps its settings at home, so it is given one of its own.
+void runEditor(const Texts& arguments)
+{
+    const Scratch home;
+    Texts command = {"env", "HOME=" + home.path(), "inkscape"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    if (const Outcome outcome = run(command); outcome.status != 0)
+        throw std::runtime_error("inkscape failed: " + outcome.errors);
+}
+
 bool differ(std::uint32_t a, std::uint32_t b, int tolerance)
 {
     return a != b && std::ranges::any_of(std::array{0, 8, 16, 24}, [&](int shift) {
@@ -57,11 +67,11 @@ void writePngWithCairo(const Bitmap& bitmap, const std::string& path)
 
 Bitmap painted(const picture::Picture& picture, const picture::Box& extent, double width)
 {
-    static picture::Painter painter{std::stop_token()};
+    static picture::Typeface typeface;
     const picture::Framing framing = pngFraming(extent, width);
-    return picture::paintBitmap({{}, {framing.width, framing.height}}, [&](auto& canvas) {
-        painter.paint(picture, framing.toImage, canvas);
-    });
+    picture::Painter painter(picture, framing.toImage, typeface, {});
+    return picture::paintBitmap({{}, {framing.width, framing.height}}, {},
+                                [&](auto& canvas) { painter.paint(canvas); });
 }
 
 Bitmap paintedAsSvg(const picture::Picture& picture, const picture::Box& extent, double width)
@@ -81,6 +91,19 @@ Bitmap svgPixels(const std::string& path, int width)
     return readPng(scratch / "seen.png");
 }
 
+Bitmap svgPixelsInEditor(const std::string& path, int width)
+{
+    const Scratch scratch;
+    runEditor({"--export-type=png", "--export-filename=" + scratch / "seen.png",
+               "--export-width=" + std::to_string(width), path});
+    return readPng(scratch / "seen.png");
+}
+
+void saveInEditor(const std::string& path, const std::string& savedPath)
+{
+    runEditor({"--export-type=svg", "--export-filename=" + savedPath, path});
+}
+
 std::uint32_t pixelAt(const Bitmap& bitmap, int column, int row)
 {
     return bitmap.pixels.at(static_cast<std::size_t>(row * bitmap.width + column));
@@ -91,7 +114,8 @@ std::uint32_t pixelAt(const picture::Picture& picture, picture::Point point)
     return pixelAt(painted(picture, picture::Box{point, point}.grown(1.5 / 400), 3), 1, 1);
 }
 
-std::string imageDifference(const Bitmap& expected, const Bitmap& actual, int tolerance)
+std::string imageDifference(const Bitmap& expected, const Bitmap& actual, int tolerance,
+                            int allowed)
 {
     if (expected.width != actual.width || expected.height != actual.height)
         return fmt::format("expected {} by {} pixels, not {} by {}", expected.width,
@@ -101,7 +125,7 @@ std::string imageDifference(const Bitmap& expected, const Bitmap& actual, int to
         expected.pixels, actual.pixels, difference.pixels.begin(),
         [&](auto a, auto b) { return differ(a, b, tolerance) ? 0xFFFF0000 : 0; });
     const auto count = std::ranges::count(difference.pixels, 0xFFFF0000);
-    if (count == 0)
+    if (count <= allowed)
         return {};
 
     const std::string directory = platform::createNumberedDirectory(

@@ -1,8 +1,8 @@
 // Looking at pictures. PNG files are read by cairo, which shares no code with our encoder.
 #pragma once
 
-#include "picture/canvas.h"
 #include "picture/picture.h"
+#include "picture/pixel_canvas.h"
 
 #include <string>
 
@@ -22,6 +22,13 @@ Bitmap paintedAsSvg(const picture::Picture& picture, const picture::Box& extent,
 /// librsvg's pixels of an SVG file, as wide as given.
 Bitmap svgPixels(const std::string& path, int width);
 
+/// The same seen through Inkscape, an editor. An editor names each element that has no id, and so
+/// may see a document otherwise than a viewer.
+Bitmap svgPixelsInEditor(const std::string& path, int width);
+
+/// Has Inkscape open the SVG file and save it under the other path, as its own.
+void saveInEditor(const std::string& path, const std::string& savedPath);
+
 std::uint32_t pixelAt(const Bitmap& bitmap, int column, int row);
 
 /// The pixel at a point of the picture, seen at 400 pixels to the unit.
@@ -32,8 +39,10 @@ constexpr std::uint32_t opaque(picture::Colour colour)
     return 0xFF000000U | colour.red * 0x10000U | colour.green * 0x100U | colour.blue;
 }
 
-/// Gives nothing if no channel of any pixel differs by more than the tolerance. Otherwise it writes
-/// both images and their difference to the temporary directory, and says so.
-std::string imageDifference(const Bitmap& expected, const Bitmap& actual, int tolerance = 0);
+/// Gives nothing if no channel of any pixel differs by more than the tolerance, but in as many
+/// pixels as allowed. Otherwise it writes both images and their difference to the temporary
+/// directory, and says so.
+std::string imageDifference(const Bitmap& expected, const Bitmap& actual, int tolerance = 0,
+                            int allowed = 0);
 
 } // namespace velmira::support

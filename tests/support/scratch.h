@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/stop.h"
 
 #include <algorithm>
 #include <string>
@@ -62,6 +63,8 @@ std::string errorOf(auto action)
         action();
     } catch (const std::exception& error) {
         return error.what();
+    } catch (const platform::Stopped& stopped) {
+        return stopped.what();
     }
     return "(no error)";
 }

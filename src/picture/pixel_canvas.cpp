@@ -1,4 +1,6 @@
-#include "picture/canvas.h"
+#include "picture/pixel_canvas.h"
+
+#include "platform/stop.h"
 
 #include <cairo.h>
 
@@ -37,8 +39,8 @@ void setSource(cairo_t* context, Colour colour, double opacity)
 /// A bitmap's pixels, painted by cairo.
 class PixelCanvas final : public Canvas {
 public:
-    PixelCanvas(Bitmap& bitmap, const Box& area)
-        : Canvas(area, true),
+    PixelCanvas(Bitmap& bitmap, const Box& area, const std::stop_token& stop)
+        : Canvas(area, true, stop),
           surface_(cairo_image_surface_create_for_data(
               reinterpret_cast<unsigned char*>(bitmap.pixels.data()), CAIRO_FORMAT_ARGB32,
               bitmap.width, bitmap.height, 4 * bitmap.width)),
@@ -73,13 +75,21 @@ public:
             strokeOf(outline, *stroke);
     }
 
-    void layer(const Outline* clip, double opacity, const std::function<void()>& painting) override
+    void clipped(const Outline& clip, const std::function<void()>& painting) override
     {
         cairo_save(context_);
-        if (clip != nullptr) {
-            trace(*clip);
-            cairo_clip(context_);
-        }
+        trace(clip);
+        cairo_clip(context_);
+        painting();
+        cairo_restore(context_);
+    }
+
+    /// A translucent layer of pixels costs by its area, so it gets no more than its ink needs.
+    void translucent(double opacity, const Box& ink, const std::function<void()>& painting) override
+    {
+        cairo_save(context_);
+        trace(outlineOf(boxPath(wholePixelsAround(ink))));
+        cairo_clip(context_);
         if (opacity < 1)
             cairo_push_group(context_);
         painting();
@@ -102,11 +112,15 @@ private:
             trace(piece);
             cairo_stroke(context_);
         };
-        // Rasterising a line that crosses itself costs the square of its length.
-        if (constexpr std::size_t mostPoints = 256; outline.points.size() > mostPoints)
-            std::ranges::for_each(overlappingPieces(outline, mostPoints), strokeWhole);
-        else
-            strokeWhole(outline);
+        // Rasterising a line that crosses itself costs the square of its length, so a long one is
+        // stroked a piece at a time.
+        constexpr std::size_t mostPoints = 256;
+        if (outline.points.size() <= mostPoints)
+            return strokeWhole(outline);
+        for (const Outline& piece : overlappingPieces(outline, mostPoints)) {
+            platform::throwIfStopped(stop());
+            strokeWhole(piece);
+        }
     }
 
     void trace(const Outline& outline)
@@ -137,7 +151,8 @@ private:
 
 } // namespace
 
-Bitmap paintBitmap(const Box& area, const std::function<void(Canvas&)>& painting)
+Bitmap paintBitmap(const Box& area, const std::stop_token& stop,
+                   const std::function<void(Canvas&)>& painting)
 {
     const Box box = wholePixelsAround(area);
     if (box.isEmpty() || box.width() == 0 || box.height() == 0)
@@ -149,7 +164,7 @@ Bitmap paintBitmap(const Box& area, const std::function<void(Canvas&)>& painting
                   static_cast<int>(box.height()),
                   {}};
     bitmap.pixels.resize(static_cast<std::size_t>(box.width() * box.height()));
-    PixelCanvas canvas(bitmap, box);
+    PixelCanvas canvas(bitmap, box, stop);
     painting(canvas);
     canvas.finish();
     return bitmap;

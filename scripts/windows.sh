@@ -59,16 +59,15 @@ configure_and_install() {
     make -C "$folder" -j"$(nproc)" install
 }
 
-build_libpng1.6() { configure_and_install libpng1.6 .; }
-
 build_pixman() {
     configure_and_install pixman pixman --disable-gtk --disable-libpng --disable-openmp
     make install-pkgconfigDATA
 }
 
 build_cairo() {
-    configure_and_install cairo src --enable-{win32,win32-font,png,svg} \
-        --disable-{ft,fc,xlib,xcb,gobject,ps,pdf,script,interpreter,trace,pthread}
+    # Only what the programs use: no PNG or SVG, which they write themselves.
+    configure_and_install cairo src --enable-{win32,win32-font} \
+        --disable-{png,svg,ft,fc,xlib,xcb,gobject,ps,pdf,script,interpreter,trace,pthread}
 }
 
 build_utf8proc() {
@@ -84,7 +83,7 @@ describe_library() {
         >"$prefix/lib/pkgconfig/$1.pc"
 }
 
-source_packages=(libpng1.6 pixman cairo utf8proc)
+source_packages=(pixman cairo utf8proc)
 
 fetch_sources() {
     local package prepare=prepare_private_apt
@@ -113,12 +112,13 @@ build_libraries() (
 
     for package in "${source_packages[@]}"; do
         work=$prefix/work/$package
-        [[ ! -e $work.done ]] || continue
+        # Built again whenever the way to build it has changed.
+        [[ $(cat "$work.done" 2>/dev/null) != $(declare -f "build_$package") ]] || continue
         echo "Building $package for $host (see ${work#"$PWD"/}.log)"
         rm -rf "$work"
         mkdir "$work"
         (cd "$work"; "build_$package") &>"$work.log"
-        touch "$work.done"
+        declare -f "build_$package" >"$work.done"
     done
 )
 

@@ -3,6 +3,8 @@
 #include "platform/files.h"
 #include "platform/native.h"
 
+#include <tuple>
+
 namespace velmira::platform {
 namespace {
 
@@ -25,7 +27,7 @@ void removeTree(const fs::path& directory)
         if (native::remove(entry->path()) && !entry->is_symlink(ignored))
             removeTree(entry->path());
     }
-    native::remove(directory);
+    std::ignore = native::remove(directory); // what resists stays
 }
 
 } // namespace
@@ -93,7 +95,7 @@ void removeDirectory(const std::string& directory)
 {
     // Under another name the directory is out of reach of whoever still writes into it, and what
     // they have open goes with the rest.
-    std::string path = directory + "-removed";
+    const std::string path = directory + "-removed";
     std::error_code error;
     fs::rename(pathOf(directory), pathOf(path), error);
     removeTree(pathOf(error ? directory : path));

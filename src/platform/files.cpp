@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <tuple>
 
 namespace velmira::platform {
 namespace {
@@ -102,7 +103,7 @@ OutputFile::~OutputFile()
 {
     file_.reset();
     if (!draft_.empty())
-        native::remove(pathOf(draft_));
+        std::ignore = native::remove(pathOf(draft_));
 }
 
 void OutputFile::openDraft()

@@ -157,7 +157,7 @@ CommandLine startProcess(int argc, char** argv)
     // Of its own, the allocator gives each thread an arena, and keeps what is freed at the top of
     // one for as long as the program runs, up to 64 MB an arena. In a single arena, all that has
     // been freed can be handed back.
-    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_ARENA_MAX, 1); // NOLINT(concurrency-mt-unsafe): before any thread allocates
     if (argc == 0)
         return {};
     return {std::string(fileName(argv[0])), {argv + 1, argv + argc}};

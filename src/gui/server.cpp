@@ -18,8 +18,10 @@
 #include <boost/beast/websocket.hpp>
 #include <fmt/core.h>
 
+#include <condition_variable>
 #include <future>
 #include <list>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -252,15 +254,19 @@ public:
     {
         if (!thread_.joinable())
             return;
-        // Transfers cut short let go of their files, which Windows would not remove while they are
-        // open. Whatever still has not ended after a second is left as it is.
+        // Whatever still has not ended after a second is left as it is.
+        const auto deadline = std::chrono::steady_clock::now() + 1s;
         asio::post(context_, [this] { closeEverything(); });
-        if (served_.wait_for(1s) != std::future_status::ready)
+        if (served_.wait_until(deadline) != std::future_status::ready)
             context_.stop();
         thread_.join();
         // The server's thread is over, so what is left is for this one to close.
         for (const auto& [connection, thread] : windows_)
             connection->close();
+        // Their pages gone, the windows' threads stop within moments and remove their folders,
+        // which whoever removes the run directory would otherwise race.
+        std::unique_lock lock(windowsMutex_);
+        windowsEnded_.wait_until(lock, deadline, [this] { return runningWindows_ == 0; });
     }
 
 private:
@@ -375,6 +381,10 @@ private:
         co_await connection->accept(request);
         if (isHangingUp_)
             co_return;
+        {
+            const std::scoped_lock lock(windowsMutex_);
+            ++runningWindows_;
+        }
         windows_.emplace(connection, [this, connection] { runWindow(connection); });
         try {
             co_await connection->readUntilClosed();
@@ -392,8 +402,13 @@ private:
             window.network().perform([&] { setup_(window); });
             window.handleEvents(log_);
         });
-        // All that the window held, its work and its pictures, has been freed by now.
+        // All that the window held, its work, its pictures and its folder, is gone by now.
         platform::giveBackFreedMemory();
+        {
+            const std::scoped_lock lock(windowsMutex_);
+            --runningWindows_;
+        }
+        windowsEnded_.notify_all();
         asio::post(context_, [this, connection] {
             connection->close();
             windows_.erase(connection);
@@ -407,6 +422,10 @@ private:
     std::set<beast::tcp_stream*> streams_; // of the connections that are not windows
     asio::io_context context_;
     std::list<tcp::acceptor> acceptors_;
+
+    std::mutex windowsMutex_;
+    std::condition_variable windowsEnded_;
+    int runningWindows_ = 0; // whose threads have not yet let go of all they held
 
     // For the server's thread alone:
     std::map<SharedConnection, std::jthread> windows_;

@@ -16,8 +16,8 @@ struct MemoryUse {
     std::mutex mutex;
     int worksUnderWay = 0;
     bool isGivingBack = false;
-    std::uint64_t leastHeld =
-        UINT64_MAX; // as work began or ended, since memory was last handed back
+    // The least the program held as work began or ended, since memory was last handed back.
+    std::uint64_t leastHeld = UINT64_MAX;
 };
 
 MemoryUse& memoryUse()

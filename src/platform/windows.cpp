@@ -22,6 +22,7 @@
 #include <cstring>
 #include <latch>
 #include <memory>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -184,6 +185,26 @@ std::chrono::nanoseconds durationOf(FILETIME time)
     return std::chrono::nanoseconds(100)
            * (std::int64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime);
 }
+
+/// Wine's walk of a heap takes a region that begins where another ends for part of that other,
+/// and then goes round the regions for ever; so a walk ends at the first region that comes again.
+/// The heap is locked meanwhile, and nothing may grow it, so the regions are kept in place.
+class RegionsSeen {
+public:
+    /// False, too, for a region beyond those there is room for.
+    bool isFirstVisit(const void* region)
+    {
+        const auto seen = std::span(regions_).first(count_);
+        if (count_ == regions_.size() || std::ranges::find(seen, region) != seen.end())
+            return false;
+        regions_[count_++] = region;
+        return true;
+    }
+
+private:
+    std::array<const void*, 256> regions_{};
+    std::size_t count_ = 0;
+};
 
 // The console and the window procedure call into here on threads of their own, and have no object
 // to hand over; so the request that came first is kept here, for the whole process.
@@ -441,9 +462,12 @@ void native::giveBackFreedMemory()
     const std::uintptr_t page = system.dwPageSize;
     constexpr std::uintptr_t records = 64; // that the heap keeps at either end of a free block
     const auto heap = reinterpret_cast<HANDLE>(_get_heap_handle());
+    RegionsSeen regions;
     HeapLock(heap);
     PROCESS_HEAP_ENTRY entry{};
     while (HeapWalk(heap, &entry)) {
+        if ((entry.wFlags & PROCESS_HEAP_REGION) != 0 && !regions.isFirstVisit(entry.lpData))
+            break;
         constexpr WORD notFree =
             PROCESS_HEAP_ENTRY_BUSY | PROCESS_HEAP_REGION | PROCESS_HEAP_UNCOMMITTED_RANGE;
         const auto start = reinterpret_cast<std::uintptr_t>(entry.lpData);

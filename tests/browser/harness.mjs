@@ -47,8 +47,14 @@ export async function startProgram([command, ...words], options = {}) {
   return {
     url: `http://localhost:${port}/`,
     pid: child.pid,
+    /** A program that hangs is killed after a minute, so that the tests go on and say so. */
     async ended() {
-      const [status] = await exit;
+      const waiting = new AbortController();
+      setTimeout(60_000, undefined, { signal: waiting.signal, ref: false })
+        .then(() => child.kill("SIGKILL"), () => {});
+      const [status, signal] = await exit;
+      waiting.abort();
+      if (signal === "SIGKILL") throw new Error(`${command} had not ended a minute after it was asked to`);
       return { status, output };
     },
     interrupt() {

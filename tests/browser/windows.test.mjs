@@ -14,6 +14,7 @@ import { setTimeout as sleep } from "node:timers/promises";
 import { User, exampleTrack, launchBrowser, project, scratchFolder, startProgram } from "./harness.mjs";
 
 const programs = process.env.VELMIRA_WINDOWS_PROGRAMS ?? join(project, "build/windows/velmira");
+const checks = process.env.VELMIRA_WINDOWS_CHECKS ?? join(project, "build/windows/i686/tests/windows");
 const wine = process.env.WINELOADER ?? "wine";
 
 /** The fields of the program's COFF header that say what it runs on and what it can take. */
@@ -151,6 +152,12 @@ describe(`the ${bits}-bit Windows programs`, () => {
 
     assert.deepEqual(convert("largest.bin"), { status: 0, stdout: "", stderr: "" });
     assert.equal(readFileSync(join(folder, "largest.dat"), "latin1"), traceOf(poses));
+  });
+
+  it("hand back freed memory, and end, where Wine's walk of the heap goes round for ever", () => {
+    const check = join(checks, "heap_walk_check.exe");
+    const { status, stdout } = spawnSync(wine, [check], { encoding: "utf8", timeout: 120_000 });
+    assert.equal(status, 0, stdout || "it had not ended after two minutes");
   });
 
   describe("serve the page", () => {

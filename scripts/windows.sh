@@ -192,6 +192,9 @@ END
         export DISPLAY=:$number
     fi
     "$WINELOADER" wineboot --init &>/dev/null
+    # A program that crashes then says where, and ends, rather than waiting on a dialog for a click.
+    "$WINELOADER" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+        &>/dev/null
 }
 
 stop_wine() {

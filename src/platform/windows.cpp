@@ -186,8 +186,8 @@ std::chrono::nanoseconds durationOf(FILETIME time)
            * (std::int64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime);
 }
 
-/// Wine's walk of a heap takes a region that begins where another ends for part of that other,
-/// and then goes round the regions for ever; so a walk ends at the first region that comes again.
+/// Wine's walk of a heap takes a region that begins where one it gave earlier ends for part of
+/// that one, and so comes back to it for ever; so a walk ends at the first region that comes again.
 /// The heap is locked meanwhile, and nothing may grow it, so the regions are kept in place.
 class RegionsSeen {
 public:

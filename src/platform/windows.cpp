@@ -187,8 +187,9 @@ std::chrono::nanoseconds durationOf(FILETIME time)
 }
 
 /// Wine's walk of a heap takes a region that begins where one it gave earlier ends for part of
-/// that one, and so comes back to it for ever; so a walk ends at the first region that comes again.
-/// The heap is locked meanwhile, and nothing may grow it, so the regions are kept in place.
+/// that one, and then gives the region again and again; so a walk ends at the first region that
+/// comes again. The heap is locked meanwhile, and nothing may grow it, so the regions are kept in
+/// place.
 class RegionsSeen {
 public:
     /// False, too, for a region beyond those there is room for.

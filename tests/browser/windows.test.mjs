@@ -157,7 +157,7 @@ describe(`the ${bits}-bit Windows programs`, () => {
   it("hand back freed memory, and end, where Wine's walk of the heap goes round for ever", () => {
     const check = join(checks, "heap_walk_check.exe");
     const { status, stdout } = spawnSync(wine, [check], { encoding: "utf8", timeout: 120_000 });
-    assert.equal(status, 0, stdout || "it had not ended after two minutes");
+    assert.equal(status, 0, status === null ? `${stdout}and had not ended after two minutes` : stdout);
   });
 
   describe("serve the page", () => {

@@ -22,8 +22,10 @@
 #include <cstring>
 #include <latch>
 #include <memory>
+#include <optional>
 #include <span>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace velmira::platform {
@@ -186,25 +188,62 @@ std::chrono::nanoseconds durationOf(FILETIME time)
            * (std::int64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime);
 }
 
-/// Wine's walk of a heap takes a region that begins where one it gave earlier ends for part of
-/// that one, and then gives the region again and again; so a walk ends at the first region that
-/// comes again. The heap is locked meanwhile, and nothing may grow it, so the regions are kept in
-/// place.
-class RegionsSeen {
+/// The entries of a heap, which is locked meanwhile, past what Wine's own walk of it gets wrong.
+/// Wine takes a region that begins where one it gave earlier ends for part of that one, gives none
+/// of the region's blocks, and then the region again and again. So a walk sent out of the region
+/// that it has just entered goes on from the region's first block, as if it had given that block
+/// (whose own pages are then left as they are); and it ends at the first region that comes again,
+/// should it still go round. Nothing may grow the heap meanwhile, so what is kept stays in place.
+class HeapEntries {
 public:
-    /// False, too, for a region beyond those there is room for.
-    bool isFirstVisit(const void* region)
+    explicit HeapEntries(HANDLE heap) : heap_(heap) { HeapLock(heap_); }
+    HeapEntries(const HeapEntries&) = delete;
+    HeapEntries& operator=(const HeapEntries&) = delete;
+    ~HeapEntries() { HeapUnlock(heap_); }
+
+    /// Null once there are no more.
+    const PROCESS_HEAP_ENTRY* next()
     {
-        const auto seen = std::span(regions_).first(count_);
-        if (count_ == regions_.size() || std::ranges::find(seen, region) != seen.end())
-            return false;
-        regions_[count_++] = region;
-        return true;
+        while (HeapWalk(heap_, &entry_)) {
+            if ((entry_.wFlags & PROCESS_HEAP_REGION) != 0) {
+                if (!isFirstVisit(entry_.lpData))
+                    return nullptr;
+                entered_ = entry_;
+            } else if (entered_) {
+                const PROCESS_HEAP_ENTRY region = *std::exchange(entered_, std::nullopt);
+                if (!isWithin(entry_.lpData, region)) {
+                    entry_ = region;
+                    entry_.lpData = region.Region.lpFirstBlock;
+                    continue;
+                }
+            }
+            return &entry_;
+        }
+        return nullptr;
     }
 
 private:
+    static bool isWithin(const void* address, const PROCESS_HEAP_ENTRY& region)
+    {
+        const auto place = reinterpret_cast<std::uintptr_t>(address);
+        return place >= reinterpret_cast<std::uintptr_t>(region.lpData)
+               && place < reinterpret_cast<std::uintptr_t>(region.Region.lpLastBlock);
+    }
+
+    bool isFirstVisit(const void* region)
+    {
+        const auto seen = std::span(regions_).first(regionCount_);
+        if (regionCount_ == regions_.size() || std::ranges::find(seen, region) != seen.end())
+            return false;
+        regions_[regionCount_++] = region;
+        return true;
+    }
+
+    HANDLE heap_;
+    PROCESS_HEAP_ENTRY entry_{};
+    std::optional<PROCESS_HEAP_ENTRY> entered_; // a region whose first entry is still to come
     std::array<const void*, 256> regions_{};
-    std::size_t count_ = 0;
+    std::size_t regionCount_ = 0;
 };
 
 // The console and the window procedure call into here on threads of their own, and have no object
@@ -463,26 +502,21 @@ void native::giveBackFreedMemory()
     const std::uintptr_t page = system.dwPageSize;
     constexpr std::uintptr_t records = 64; // that the heap keeps at either end of a free block
     const auto heap = reinterpret_cast<HANDLE>(_get_heap_handle());
-    RegionsSeen regions;
-    HeapLock(heap);
-    PROCESS_HEAP_ENTRY entry{};
-    while (HeapWalk(heap, &entry)) {
-        if ((entry.wFlags & PROCESS_HEAP_REGION) != 0 && !regions.isFirstVisit(entry.lpData))
-            break;
+    HeapEntries entries(heap);
+    while (const PROCESS_HEAP_ENTRY* entry = entries.next()) {
         constexpr WORD notFree =
             PROCESS_HEAP_ENTRY_BUSY | PROCESS_HEAP_REGION | PROCESS_HEAP_UNCOMMITTED_RANGE;
-        const auto start = reinterpret_cast<std::uintptr_t>(entry.lpData);
-        if ((entry.wFlags & notFree) != 0 || entry.cbData < 2 * records + page)
+        const auto start = reinterpret_cast<std::uintptr_t>(entry->lpData);
+        if ((entry->wFlags & notFree) != 0 || entry->cbData < 2 * records + page)
             continue;
         const std::uintptr_t first = (start + records + page - 1) / page * page;
-        const std::uintptr_t end = (start + entry.cbData - records) / page * page;
+        const std::uintptr_t end = (start + entry->cbData - records) / page * page;
         if (end > first) {
             VirtualAlloc(reinterpret_cast<void*>(first), end - first, MEM_RESET, PAGE_NOACCESS);
             // Pages that are not locked leave the working set at once.
             VirtualUnlock(reinterpret_cast<void*>(first), end - first);
         }
     }
-    HeapUnlock(heap);
 }
 
 void fillRandomly(std::span<std::byte> bytes)

@@ -1,7 +1,7 @@
 // Lays the C runtime's heap out as Wine's walk of it goes round for ever, frees most of what it
-// holds and has the program hand that back: which must end, and give back memory. Prints what it
-// found; its status is 0 if all went as it should, 1 if not, and 2 if the heap could not be laid
-// out so.
+// holds and has the program hand that back: which must end, and give back most of the memory held.
+// Prints what it found; its status is 0 if all went as it should, 1 if not, and 2 if the heap could
+// not be laid out so.
 #include "platform/native.h"
 
 #include <windows.h> // must precede the other system headers
@@ -102,5 +102,6 @@ int main()
     std::printf("%llu MB given back of %llu MB held\n",
                 static_cast<unsigned long long>(givenBack >> 20),
                 static_cast<unsigned long long>(before >> 20));
-    return givenBack >= std::uint64_t{16} << 20 ? 0 : 1;
+    // A block in 64 stays, and so do the heap's records and the rest of the program.
+    return givenBack >= before / 4 * 3 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -19,7 +20,16 @@ char32_t askable(char32_t code)
     return code == 0 || isNoncharacter ? text::replacementCharacter : code;
 }
 
-/// A context that draws nowhere, with the face selected.
+/// Cairo's fonts on Windows measure and outline on one device context for the whole process, which
+/// two threads at once would leave with each other's font selected. So every use of a font, from
+/// selecting it to destroying the context that holds it, is one thread's at a time.
+std::mutex& fontMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+/// A context that draws nowhere, with the face selected; the font is this thread's meanwhile.
 class Scratch {
 public:
     Scratch(FontWeight weight, int side)
@@ -89,6 +99,7 @@ private:
                                      + cairo_status_to_string(status));
     }
 
+    std::scoped_lock<std::mutex> fontLock_{fontMutex()}; // first, so that it is released last
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> context_{nullptr, &cairo_destroy};
 };
 

@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <span>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace velmira::picture {
@@ -28,12 +32,6 @@ cairo_line_cap_t cairoCap(LineCap cap)
     case LineCap::Square: return CAIRO_LINE_CAP_SQUARE;
     }
     std::unreachable();
-}
-
-void setSource(cairo_t* context, Colour colour, double opacity)
-{
-    cairo_set_source_rgba(context, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0,
-                          opacity);
 }
 
 /// A bitmap's pixels, painted by cairo.
@@ -68,7 +66,7 @@ public:
     {
         if (fill) {
             trace(outline);
-            setSource(context_, fill->colour, fill->opacity);
+            setSource(fill->colour, fill->opacity);
             cairo_fill(context_);
         }
         if (stroke)
@@ -103,7 +101,7 @@ public:
 private:
     void strokeOf(const Outline& outline, const Stroke& stroke)
     {
-        setSource(context_, stroke.colour, 1);
+        setSource(stroke.colour, 1);
         cairo_set_line_width(context_, stroke.width);
         cairo_set_line_cap(context_, cairoCap(stroke.cap));
         cairo_set_line_join(context_, stroke.join == LineJoin::Round ? CAIRO_LINE_JOIN_ROUND
@@ -145,8 +143,28 @@ private:
         });
     }
 
+    /// Cairo would make a pattern for each colour set and free it when the next is set, through a
+    /// store that all threads share, whose memory windows that paint at once would pass to and fro.
+    /// So the canvas makes each of its colours once.
+    void setSource(Colour colour, double opacity)
+    {
+        const auto key = std::tuple(colour.red, colour.green, colour.blue, opacity);
+        auto known = sources_.find(key);
+        if (known == sources_.end())
+            known = sources_
+                        .emplace(key, Pattern(cairo_pattern_create_rgba(
+                                                  colour.red / 255.0, colour.green / 255.0,
+                                                  colour.blue / 255.0, opacity),
+                                              &cairo_pattern_destroy))
+                        .first;
+        cairo_set_source(context_, known->second.get());
+    }
+
+    using Pattern = std::unique_ptr<cairo_pattern_t, decltype(&cairo_pattern_destroy)>;
+
     cairo_surface_t* surface_;
     cairo_t* context_;
+    std::map<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t, double>, Pattern> sources_;
 };
 
 } // namespace

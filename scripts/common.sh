@@ -56,6 +56,7 @@ libcairo2-dev      library  cairo
 zlib1g-dev         library  zlib
 libfmt-dev         library  fmt
 libutf8proc-dev    library  libutf8proc
+libmimalloc-dev    header   mimalloc.h
 libboost1.81-dev   boost
 nlohmann-json3-dev header   nlohmann/json.hpp
 fontconfig         command  fc-list

@@ -78,12 +78,24 @@ build_utf8proc() {
     describe_library libutf8proc "-I$prefix/include -DUTF8PROC_STATIC" "-L$prefix/lib -lutf8proc"
 }
 
+build_mimalloc() {
+    # The whole library is one file of C. It leaves malloc as it is: the program's own allocations
+    # go to it through C++'s operators, which the platform replaces.
+    # shellcheck disable=SC2086
+    "$CC" $CFLAGS -DNDEBUG -DMI_STATIC_LIB -DMI_WIN_NOREDIRECT=1 -I"$sources/mimalloc/include" \
+        -c "$sources/mimalloc/src/static.c" -o mimalloc.o
+    "$host-ar" rcs "$prefix/lib/libmimalloc.a" mimalloc.o
+    cp "$sources/mimalloc/include/"mimalloc{,-new-delete}.h "$prefix/include"
+    describe_library mimalloc "-I$prefix/include -DMI_STATIC_LIB" \
+        "-L$prefix/lib -lmimalloc -lpsapi -lshell32 -luser32 -ladvapi32 -lbcrypt"
+}
+
 describe_library() {
     printf 'Name: %s\nDescription:\nVersion: 0\nCflags: %s\nLibs: %s\n' "$1" "$2" "$3" \
         >"$prefix/lib/pkgconfig/$1.pc"
 }
 
-source_packages=(pixman cairo utf8proc)
+source_packages=(pixman cairo utf8proc mimalloc)
 
 fetch_sources() {
     local package prepare=prepare_private_apt

@@ -402,8 +402,6 @@ private:
             window.network().perform([&] { setup_(window); });
             window.handleEvents(log_);
         });
-        // All that the window held, its work, its pictures and its folder, is gone by now.
-        platform::giveBackFreedMemory();
         {
             const std::scoped_lock lock(windowsMutex_);
             --runningWindows_;

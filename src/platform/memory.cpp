@@ -1,23 +1,48 @@
+// What the program does with memory: the allocator that serves it, and when what is freed goes back
+// to the system.
+//
+// The allocator gives each thread heaps of its own, so that windows that draw at once never wait
+// for each other, and hands back memory through calls of its own: nothing else walks its heaps.
+// On Windows the C runtime's malloc stays as it is, for the libraries; what the program itself
+// allocates, it allocates through C++'s operators, which this file replaces.
+
 #include "platform/native.h"
 #include "platform/process.h"
 
 #include <algorithm>
 #include <mutex>
 
+#if VELMIRA_MIMALLOC
+#include <mimalloc-new-delete.h>
+#include <mimalloc.h>
+#elif defined(__SANITIZE_ADDRESS__)
+// Of the sanitizer's runtime, for which GCC has no header.
+extern "C" void __sanitizer_purge_allocator(); // NOLINT(bugprone-reserved-identifier)
+#endif
+
 namespace velmira::platform {
 namespace {
 
-/// Less than this is not worth its walk of the allocator's memory.
+/// Less than this is not worth the faults that bring the pages back for the next piece of work.
 constexpr std::uint64_t worthGivingBack = std::uint64_t{8} << 20;
 
-/// The allocator serves the whole process, and so does what is known of its use: the pieces of
-/// work under way on any thread, and what the program held after handing memory back.
+/// Hands back what this thread's heaps hold free, and what the allocator keeps for all threads.
+void giveBackFreedMemory()
+{
+#if VELMIRA_MIMALLOC
+    mi_collect(true);
+#elif defined(__SANITIZE_ADDRESS__)
+    // Under the address sanitizer, its own allocator stands in for malloc's.
+    __sanitizer_purge_allocator();
+#endif
+}
+
+/// What is known of the use of memory, for the whole process: the pieces of work under way on any
+/// thread, and the least the program held since memory was last handed back.
 struct MemoryUse {
     std::mutex mutex;
     int worksUnderWay = 0;
-    bool isGivingBack = false;
-    // The least the program held as work began or ended, since memory was last handed back.
-    std::uint64_t leastHeld = UINT64_MAX;
+    std::uint64_t leastHeld = UINT64_MAX; // as work began or ended
 };
 
 MemoryUse& memoryUse()
@@ -27,6 +52,17 @@ MemoryUse& memoryUse()
 }
 
 } // namespace
+
+void native::prepareAllocator()
+{
+#if VELMIRA_MIMALLOC
+    // Pages that come free go back to the system at once, and so do the allocator's segments (of
+    // 32 MB, or 4 MB for 32 bits) that have come wholly free. Left to wait, they would go back only
+    // once the thread that holds them allocates again, which an idle window never does.
+    mi_option_set(mi_option_decommit_delay, 0);
+    mi_option_set(mi_option_segment_decommit_delay, 0);
+#endif
+}
 
 WorkUnderWay::WorkUnderWay()
 {
@@ -38,29 +74,18 @@ WorkUnderWay::WorkUnderWay()
 
 WorkUnderWay::~WorkUnderWay()
 {
-    {
-        const std::scoped_lock lock(memoryUse().mutex);
-        --memoryUse().worksUnderWay;
-    }
-    giveBackFreedMemory();
-}
-
-void giveBackFreedMemory()
-{
     MemoryUse& use = memoryUse();
     {
         const std::scoped_lock lock(use.mutex);
+        --use.worksUnderWay;
         const std::uint64_t held = native::residentBytes();
         const bool hasGrown = held > use.leastHeld && held - use.leastHeld > worthGivingBack;
         use.leastHeld = std::min(use.leastHeld, held);
-        if (use.worksUnderWay > 0 || use.isGivingBack || !hasGrown)
+        if (use.worksUnderWay > 0 || !hasGrown)
             return;
-        use.isGivingBack = true;
+        use.leastHeld = UINT64_MAX; // measured afresh by the next piece of work
     }
-    native::giveBackFreedMemory();
-    const std::scoped_lock lock(use.mutex);
-    use.isGivingBack = false;
-    use.leastHeld = native::residentBytes();
+    giveBackFreedMemory();
 }
 
 } // namespace velmira::platform

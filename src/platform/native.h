@@ -45,8 +45,9 @@ std::optional<FileIdentity> identityOf(std::FILE* file);
 /// What the program holds of the system's memory, in bytes: its resident pages but those of files.
 std::uint64_t residentBytes();
 
-/// Hands back to the system what the allocator holds of freed memory, at once.
-void giveBackFreedMemory();
+/// Sets the allocator up, before any thread but the first has started. Of memory.cpp, for
+/// startProcess.
+void prepareAllocator();
 
 bool hasDotEntries(const std::filesystem::path& directory);
 std::error_code createPrivateDirectory(const std::filesystem::path& path);

@@ -6,7 +6,6 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,11 +21,6 @@
 #include <fstream>
 #include <span>
 #include <thread>
-
-#if defined(__SANITIZE_ADDRESS__)
-// Of the sanitizer's runtime, for which GCC has no header.
-extern "C" void __sanitizer_purge_allocator(); // NOLINT(bugprone-reserved-identifier)
-#endif
 
 namespace velmira::platform {
 namespace {
@@ -154,10 +148,7 @@ CommandLine startProcess(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
-    // Of its own, the allocator gives each thread an arena, and keeps what is freed at the top of
-    // one for as long as the program runs, up to 64 MB an arena. In a single arena, all that has
-    // been freed can be handed back.
-    mallopt(M_ARENA_MAX, 1); // NOLINT(concurrency-mt-unsafe): before any thread allocates
+    native::prepareAllocator();
     if (argc == 0)
         return {};
     return {std::string(fileName(argv[0])), {argv + 1, argv + argc}};
@@ -195,16 +186,6 @@ std::uint64_t native::residentBytes()
     if (!(statm >> pages >> resident >> ofFiles) || ofFiles > resident)
         return 0;
     return (resident - ofFiles) * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
-}
-
-void native::giveBackFreedMemory()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the address sanitizer, its own allocator stands in for malloc's.
-    __sanitizer_purge_allocator();
-#else
-    malloc_trim(0);
-#endif
 }
 
 void fillRandomly(std::span<std::byte> bytes)

@@ -32,8 +32,10 @@ std::int64_t processId();
 /// User and kernel time of all threads so far; 0 if the system cannot tell.
 std::chrono::nanoseconds processCpuTime();
 
-/// Marks a piece of work that may take much memory, such as a draw, for as long as it lasts. At its
-/// end it gives back what has been freed.
+/// Marks a piece of work that may take much memory, such as a draw, for as long as it lasts. When
+/// the last piece of work under way ends, finished or stopped, what has been freed goes back to the
+/// system, unless the program holds little more than when it last did so: the next piece of work
+/// must fault those pages in again.
 class WorkUnderWay {
 public:
     WorkUnderWay();
@@ -41,13 +43,6 @@ public:
     WorkUnderWay& operator=(const WorkUnderWay&) = delete;
     ~WorkUnderWay();
 };
-
-/// Hands back to the system what the program has freed but its allocator still holds, which after a
-/// large piece of work the allocator would otherwise keep for as long as the program runs. It waits
-/// for the last piece of work under way to end, and does nothing while the program holds little
-/// more than after the last time: handing back walks the allocator's memory under its locks, and
-/// the next piece of work must then fault its pages in again.
-void giveBackFreedMemory();
 
 /// Fills the buffer with bytes that nobody can guess.
 void fillRandomly(std::span<std::byte> bytes);

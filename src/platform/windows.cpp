@@ -10,7 +10,6 @@
 #include <bcrypt.h>
 #include <fcntl.h>
 #include <io.h>
-#include <malloc.h>
 #include <psapi.h>
 #include <shellapi.h>
 #include <sys/stat.h>
@@ -187,64 +186,6 @@ std::chrono::nanoseconds durationOf(FILETIME time)
     return std::chrono::nanoseconds(100)
            * (std::int64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime);
 }
-
-/// The entries of a heap, which is locked meanwhile, past what Wine's own walk of it gets wrong.
-/// Wine takes a region that begins where one it gave earlier ends for part of that one, gives none
-/// of the region's blocks, and then the region again and again. So a walk sent out of the region
-/// that it has just entered goes on from the region's first block, as if it had given that block
-/// (whose own pages are then left as they are); and it ends at the first region that comes again,
-/// should it still go round. Nothing may grow the heap meanwhile, so what is kept stays in place.
-class HeapEntries {
-public:
-    explicit HeapEntries(HANDLE heap) : heap_(heap) { HeapLock(heap_); }
-    HeapEntries(const HeapEntries&) = delete;
-    HeapEntries& operator=(const HeapEntries&) = delete;
-    ~HeapEntries() { HeapUnlock(heap_); }
-
-    /// Null once there are no more.
-    const PROCESS_HEAP_ENTRY* next()
-    {
-        while (HeapWalk(heap_, &entry_)) {
-            if ((entry_.wFlags & PROCESS_HEAP_REGION) != 0) {
-                if (!isFirstVisit(entry_.lpData))
-                    return nullptr;
-                entered_ = entry_;
-            } else if (entered_) {
-                const PROCESS_HEAP_ENTRY region = *std::exchange(entered_, std::nullopt);
-                if (!isWithin(entry_.lpData, region)) {
-                    entry_ = region;
-                    entry_.lpData = region.Region.lpFirstBlock;
-                    continue;
-                }
-            }
-            return &entry_;
-        }
-        return nullptr;
-    }
-
-private:
-    static bool isWithin(const void* address, const PROCESS_HEAP_ENTRY& region)
-    {
-        const auto place = reinterpret_cast<std::uintptr_t>(address);
-        return place >= reinterpret_cast<std::uintptr_t>(region.lpData)
-               && place < reinterpret_cast<std::uintptr_t>(region.Region.lpLastBlock);
-    }
-
-    bool isFirstVisit(const void* region)
-    {
-        const auto seen = std::span(regions_).first(regionCount_);
-        if (regionCount_ == regions_.size() || std::ranges::find(seen, region) != seen.end())
-            return false;
-        regions_[regionCount_++] = region;
-        return true;
-    }
-
-    HANDLE heap_;
-    PROCESS_HEAP_ENTRY entry_{};
-    std::optional<PROCESS_HEAP_ENTRY> entered_; // a region whose first entry is still to come
-    std::array<const void*, 256> regions_{};
-    std::size_t regionCount_ = 0;
-};
 
 // The console and the window procedure call into here on threads of their own, and have no object
 // to hand over; so the request that came first is kept here, for the whole process.
@@ -436,6 +377,7 @@ std::string temporaryDirectory()
 
 CommandLine startProcess(int /*argc*/, char** /*argv*/)
 {
+    native::prepareAllocator();
     // The arguments of main are in the local code page, which cannot spell every file name.
     int count = 0;
     const std::unique_ptr<wchar_t*[], decltype(&LocalFree)> words(
@@ -487,36 +429,6 @@ std::uint64_t native::residentBytes()
     return K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)
                ? counters.WorkingSetSize
                : 0;
-}
-
-void native::giveBackFreedMemory()
-{
-    // The C runtime's heap keeps the pages of what is freed among blocks in use, and under Wine
-    // neither its compaction nor the runtime's hands them back; so the pages wholly inside its free
-    // blocks are reset, which leaves them to the system until they are written again. A debugger's
-    // heap checks that free blocks keep what it fills them with.
-    if (IsDebuggerPresent())
-        return;
-    SYSTEM_INFO system{};
-    GetSystemInfo(&system);
-    const std::uintptr_t page = system.dwPageSize;
-    constexpr std::uintptr_t records = 64; // that the heap keeps at either end of a free block
-    const auto heap = reinterpret_cast<HANDLE>(_get_heap_handle());
-    HeapEntries entries(heap);
-    while (const PROCESS_HEAP_ENTRY* entry = entries.next()) {
-        constexpr WORD notFree =
-            PROCESS_HEAP_ENTRY_BUSY | PROCESS_HEAP_REGION | PROCESS_HEAP_UNCOMMITTED_RANGE;
-        const auto start = reinterpret_cast<std::uintptr_t>(entry->lpData);
-        if ((entry->wFlags & notFree) != 0 || entry->cbData < 2 * records + page)
-            continue;
-        const std::uintptr_t first = (start + records + page - 1) / page * page;
-        const std::uintptr_t end = (start + entry->cbData - records) / page * page;
-        if (end > first) {
-            VirtualAlloc(reinterpret_cast<void*>(first), end - first, MEM_RESET, PAGE_NOACCESS);
-            // Pages that are not locked leave the working set at once.
-            VirtualUnlock(reinterpret_cast<void*>(first), end - first);
-        }
-    }
 }
 
 void fillRandomly(std::span<std::byte> bytes)

@@ -154,8 +154,8 @@ describe(`the ${bits}-bit Windows programs`, () => {
     assert.equal(readFileSync(join(folder, "largest.dat"), "latin1"), traceOf(poses));
   });
 
-  it("hand back freed memory, and end, where Wine's walk of the heap goes round for ever", () => {
-    const check = join(checks, "heap_walk_check.exe");
+  it("hand back what their own code frees, as the last work ends and as a thread that worked ends", () => {
+    const check = join(checks, "memory_check.exe");
     const { status, stdout } = spawnSync(wine, [check], { encoding: "utf8", timeout: 120_000 });
     assert.equal(status, 0, status === null ? `${stdout}and had not ended after two minutes` : stdout);
   });
@@ -252,6 +252,53 @@ describe(`the ${bits}-bit Windows programs`, () => {
       const inFolder = (name) => `${windows.name.replace(/\.zip$/, "")}/${name}`;
       const frames = Array.from({ length: 30 }, (_, index) => inFolder(`${String(index).padStart(5, "0")}.png`));
       assert.deepEqual(windows.entries, [...frames, inFolder("backdrop.png")]);
+    });
+
+    /** A page of its own, set to draw the example track with the choices given. */
+    async function pageOfTheExample({ format = "PNG", annotations = "", flipbook = "" }) {
+      const own = await User.arrive(browser, program.url);
+      await own.paste("#base-path-input", `${windowsFolder}\\примеры`);
+      await own.page.fill("#trk-input", "LAKESIDE.TRK");
+      await own.page.selectOption("#output-format-select", format);
+      await own.page.fill("#ann-input", annotations);
+      await own.page.fill("#flipbook-input", flipbook);
+      return own;
+    }
+
+    /** What a page drew: its flipbook's entries with their checksums, or its map's digest. */
+    async function drawingOf(own) {
+      if ((await own.page.inputValue("#flipbook-input")) === "")
+        return (await fetchOf(own.page, "#track-map", "src")).digest;
+      const listing = execFileSync("unzip", ["-v", (await own.download("#save-flipbook")).path]).toString();
+      // Length, method, size, ratio, date, time, CRC-32 and name; the date and time are the draw's.
+      return [...listing.matchAll(/^ *(\d+) +\S+ +\d+ +\S+ +\S+ +\S+ +([0-9a-f]{8}) +(\S+)$/gm)]
+        .map(([, length, checksum, name]) => `${name} ${length} ${checksum}`);
+    }
+
+    it("draw in three windows at once what one draws alone, captions and all", async () => {
+      const captioned = 'Trace :"lap.dat" ~0 0.05 {Car "{{GAMETIME}}"}';
+      const choices = {
+        flipbook: { flipbook: captioned },
+        SVG: { format: "SVG", annotations: captioned.replace("~", "! ~") },
+        PNG: { annotations: captioned.replace("~", "! ~") },
+      };
+      for (const [name, choice] of Object.entries(choices)) {
+        const pages = [];
+        for (let window = 0; window < 3; window++) pages.push(await pageOfTheExample(choice));
+        assert.match(await pages[0].draw(), /^(Rendering time|Flipbook rendering complete)/, name);
+        const alone = await drawingOf(pages[0]);
+        for (let round = 0; round < 2; round++) {
+          const logs = await Promise.all(pages.map((own) => own.draw()));
+          for (const [window, own] of pages.entries()) {
+            assert.match(logs[window], /^(Rendering time|Flipbook rendering complete)/, `${name} in window ${window}`);
+            assert.deepEqual(await drawingOf(own), alone, `${name} in window ${window}, round ${round}`);
+          }
+        }
+        for (const own of pages) {
+          assert.deepEqual(own.problems, []);
+          await own.page.context().close();
+        }
+      }
     });
 
     it("take a track under another case of its name for the same file", async () => {

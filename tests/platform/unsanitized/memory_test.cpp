@@ -34,22 +34,26 @@ Blocks blocksOf(std::size_t count, std::size_t size)
     return blocks;
 }
 
-/// On a thread of its own, as a window draws: after a long text, whose buffer the allocator takes
-/// for a sign that large blocks are to come, 45 MB in small blocks, of which one in ten thousand
-/// stays, then 24 MB in blocks of 1 MB, freed last.
+/// As a window draws: after a long text, whose buffer the allocator takes for a sign that large
+/// blocks are to come, 45 MB in small blocks, of which one in ten thousand stays, then 24 MB in
+/// blocks of 1 MB, freed last.
+Blocks drawHere()
+{
+    const WorkUnderWay work;
+    blocksOf(1, std::size_t{16} << 20);
+    Blocks small = blocksOf(400'000, 100);
+    Blocks large = blocksOf(24, std::size_t{1} << 20);
+    Blocks kept;
+    for (std::size_t i = 0; i < small.size(); i += 10'000)
+        kept.push_back(std::move(small[i]));
+    return kept;
+}
+
+/// The same on a thread of its own.
 Blocks draw()
 {
     Blocks kept;
-    std::jthread([&] {
-        const WorkUnderWay work;
-        blocksOf(1, std::size_t{16} << 20);
-        Blocks small = blocksOf(400'000, 100);
-        Blocks large = blocksOf(24, std::size_t{1} << 20);
-        for (std::size_t i = 0; i < small.size(); i += 10'000)
-            kept.push_back(std::move(small[i]));
-        small.clear();
-        large.clear();
-    });
+    std::jthread([&] { kept = drawHere(); });
     return kept;
 }
 
@@ -70,9 +74,17 @@ TEST_F(Memory, GoesBackOnceTheLastPieceOfWorkUnderWayHasEnded)
     Blocks kept;
     {
         const WorkUnderWay longer;
-        kept = draw();
-        EXPECT_GT(residentMegabytes() - before, 30) << "handed back while work was under way";
+        kept = drawHere();
     }
+    EXPECT_LT(residentMegabytes() - before, 10);
+}
+
+TEST_F(Memory, AThreadThatEndsGivesBackWhatItHeldWhileWorkGoesOnElsewhere)
+{
+    const double before = residentMegabytes();
+    const WorkUnderWay elsewhere;
+    Blocks kept;
+    std::jthread([&] { kept = drawHere(); }).join();
     EXPECT_LT(residentMegabytes() - before, 10);
 }
 

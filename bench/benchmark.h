@@ -46,5 +46,6 @@ void measureClosedMapPages();
 void measureMemoryAfterLargestMaps();
 void measureSmallDrawsBesideALargeOne();
 void measureWindowsPrograms();
+void measureWindowsAtOnce();
 
 } // namespace velmira::bench

@@ -103,6 +103,7 @@ int main()
     for (const auto measure :
          {measureConverter, measureMaps, measureAnnotations, measureFlipbooks, measurePage,
           measureMemory, measureLongSession, measureWindowsPrograms, measureSvgBesidePng,
-          measureClosedMapPages, measureSmallDrawsBesideALargeOne, measureMemoryAfterLargestMaps})
+          measureClosedMapPages, measureSmallDrawsBesideALargeOne, measureWindowsAtOnce,
+          measureMemoryAfterLargestMaps})
         measure();
 }

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace velmira::support {
+struct WebProgram;
+}
+
 namespace velmira::bench {
 
 using Work = std::function<void()>;
@@ -27,6 +31,9 @@ void ratioAtMost(double target, std::string_view unit, Quantity measured, Quanti
 void ratioAtLeast(double target, std::string_view unit, Quantity measured, Quantity yardstick);
 void figureAtMost(double target, std::string_view unit, Quantity measured);
 void printQuantity(std::string_view unit, Quantity quantity, std::string_view verdict = {});
+
+/// What the program holds once it has been at rest for 3 s, in megabytes.
+double idleMegabytes(const support::WebProgram& program);
 
 /// A lap-trace file that goes round the example circuit, as often as it takes.
 std::string lapOf(std::size_t rows);

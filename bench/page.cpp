@@ -41,6 +41,12 @@ void draw(RemotePage& page, const DrawTexts& texts)
 
 } // namespace
 
+double idleMegabytes(const WebProgram& program)
+{
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    return megabytes(program.process, "VmRSS");
+}
+
 void measurePage()
 {
     heading("5,000 draws through the page, each with its image fetched");
@@ -374,12 +380,6 @@ void measureClosedMapPages()
 namespace {
 
 /// The resident memory of a program that has had a few seconds to settle after its last work.
-double idleMegabytes(const WebProgram& program)
-{
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    return megabytes(program.process, "VmRSS");
-}
-
 /// What the program holds at rest after the largest maps, finished and stopped, and once their
 /// pages have closed.
 void idleMemoryAfterLargestMaps(const WebProgram& program, const std::vector<LargestMap>& maps)

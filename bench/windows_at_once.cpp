@@ -1,6 +1,8 @@
 #include "benchmark.h"
 
+#include "support/client.h"
 #include "support/remote_page.h"
+#include "support/scratch.h"
 
 #include <fmt/core.h>
 
@@ -73,6 +75,9 @@ void measureFourAtOnce(const Texts& command, const std::string& examples, Spelli
 {
     const Scratch scratch;
     const WebProgram program(command, examples);
+    const Client listening(program.port);
+    const long threads = program.process.statusFigure("Threads");
+    const double atStart = idleMegabytes(program);
     for (const Draw& draw : largeDraws(scratch, spelled)) {
         std::vector<std::unique_ptr<RemotePage>> pages;
         for (int page = 0; page < 4; ++page)
@@ -88,6 +93,10 @@ void measureFourAtOnce(const Texts& command, const std::string& examples, Spelli
         ratioAtMost(target, "ms", {"    four windows at once, to the last", atOnce},
                     {"    one window alone", alone});
     }
+    eventually([&] { return program.process.statusFigure("Threads") == threads; });
+    figureAtMost(20, "MB",
+                 {"  more than at the start, at rest with all those pages closed",
+                  idleMegabytes(program) - atStart});
 }
 
 /// A small draw in one window just as a large one ends in another, against the small one alone.

@@ -4,7 +4,7 @@
 // The allocator gives each thread heaps of its own, so that windows that draw at once never wait
 // for each other, and hands back memory through calls of its own: nothing else walks its heaps.
 // On Windows the C runtime's malloc stays as it is, for the libraries; what the program itself
-// allocates, it allocates through C++'s operators, which this file replaces.
+// allocates, it allocates through C++'s operators, which this file defines.
 
 #include "platform/native.h"
 #include "platform/process.h"
@@ -13,11 +13,118 @@
 #include <mutex>
 
 #if VELMIRA_MIMALLOC
-#include <mimalloc-new-delete.h>
 #include <mimalloc.h>
+
+#include <new>
 #elif defined(__SANITIZE_ADDRESS__)
 // Of the sanitizer's runtime, for which GCC has no header.
 extern "C" void __sanitizer_purge_allocator(); // NOLINT(bugprone-reserved-identifier)
+#endif
+
+#if VELMIRA_MIMALLOC
+// C++'s operators, on the allocator. Those that may throw throw std::bad_alloc when it has no
+// memory to give, which its own operators, built as C, would end the program for.
+namespace {
+
+void* allocated(void* block)
+{
+    if (block == nullptr)
+        throw std::bad_alloc();
+    return block;
+}
+
+void* allocate(std::size_t size, std::align_val_t alignment)
+{
+    return mi_malloc_aligned(size, static_cast<std::size_t>(alignment));
+}
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    return allocated(mi_malloc(size));
+}
+void* operator new[](std::size_t size)
+{
+    return allocated(mi_malloc(size));
+}
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    return allocated(allocate(size, alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment)
+{
+    return allocated(allocate(size, alignment));
+}
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept
+{
+    return mi_malloc(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& /*tag*/) noexcept
+{
+    return mi_malloc(size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment,
+                   const std::nothrow_t& /*tag*/) noexcept
+{
+    return allocate(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment,
+                     const std::nothrow_t& /*tag*/) noexcept
+{
+    return allocate(size, alignment);
+}
+
+void operator delete(void* block) noexcept
+{
+    mi_free(block);
+}
+void operator delete[](void* block) noexcept
+{
+    mi_free(block);
+}
+void operator delete(void* block, std::size_t /*size*/) noexcept
+{
+    mi_free(block);
+}
+void operator delete[](void* block, std::size_t /*size*/) noexcept
+{
+    mi_free(block);
+}
+void operator delete(void* block, std::align_val_t /*alignment*/) noexcept
+{
+    mi_free(block);
+}
+void operator delete[](void* block, std::align_val_t /*alignment*/) noexcept
+{
+    mi_free(block);
+}
+void operator delete(void* block, std::size_t /*size*/, std::align_val_t /*alignment*/) noexcept
+{
+    mi_free(block);
+}
+void operator delete[](void* block, std::size_t /*size*/, std::align_val_t /*alignment*/) noexcept
+{
+    mi_free(block);
+}
+void operator delete(void* block, const std::nothrow_t& /*tag*/) noexcept
+{
+    mi_free(block);
+}
+void operator delete[](void* block, const std::nothrow_t& /*tag*/) noexcept
+{
+    mi_free(block);
+}
+void operator delete(void* block, std::align_val_t /*alignment*/,
+                     const std::nothrow_t& /*tag*/) noexcept
+{
+    mi_free(block);
+}
+void operator delete[](void* block, std::align_val_t /*alignment*/,
+                       const std::nothrow_t& /*tag*/) noexcept
+{
+    mi_free(block);
+}
 #endif
 
 namespace velmira::platform {

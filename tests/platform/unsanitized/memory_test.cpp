@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <memory>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -86,6 +87,15 @@ TEST_F(Memory, AThreadThatEndsGivesBackWhatItHeldWhileWorkGoesOnElsewhere)
     Blocks kept;
     std::jthread([&] { kept = drawHere(); }).join();
     EXPECT_LT(residentMegabytes() - before, 10);
+}
+
+TEST_F(Memory, TooMuchIsRefusedAsCppSays)
+{
+    constexpr std::size_t tooMuch = std::size_t{1} << 60;
+    EXPECT_THROW(::operator delete(::operator new(tooMuch)), std::bad_alloc);
+    EXPECT_THROW(::operator delete[](::operator new[](tooMuch, std::align_val_t{64})),
+                 std::bad_alloc);
+    EXPECT_EQ(::operator new(tooMuch, std::nothrow), nullptr);
 }
 
 } // namespace

@@ -270,8 +270,9 @@ describe(`the ${bits}-bit Windows programs`, () => {
       if ((await own.page.inputValue("#flipbook-input")) === "")
         return (await fetchOf(own.page, "#track-map", "src")).digest;
       const listing = execFileSync("unzip", ["-v", (await own.download("#save-flipbook")).path]).toString();
-      // Length, method, size, ratio, date, time, CRC-32 and name; the date and time are the draw's.
-      return [...listing.matchAll(/^ *(\d+) +\S+ +\d+ +\S+ +\S+ +\S+ +([0-9a-f]{8}) +(\S+)$/gm)]
+      // Length, method, size, ratio, date, time, CRC-32 and name; the date, the time and the folder
+      // of the entries are the draw's own.
+      return [...listing.matchAll(/^ *(\d+) +\S+ +\d+ +\S+ +\S+ +\S+ +([0-9a-f]{8}) +[^/]+\/(\S+)$/gm)]
         .map(([, length, checksum, name]) => `${name} ${length} ${checksum}`);
     }
 

@@ -25,6 +25,7 @@
 #include <optional>
 #include <span>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -143,13 +144,16 @@ bool rename(HANDLE file, const std::wstring& path)
            != FALSE;
 }
 
+/// What the names of the files that moveAside() takes begin with.
+constexpr std::string_view movedAsidePrefix = ".velmira-removed-";
+
 /// Windows keeps the name of a file that is deleted while open until its last handle closes, which
 /// would keep its directory from being removed; so such a file waits in the temporary directory.
 bool moveAside(HANDLE file)
 {
     std::array<std::byte, 8> salt{};
     fillRandomly(salt);
-    std::string name = ".velmira-removed-";
+    std::string name(movedAsidePrefix);
     for (const std::byte byte : salt)
         name += {"0123456789abcdef"[std::to_integer<int>(byte) >> 4],
                  "0123456789abcdef"[std::to_integer<int>(byte) & 15]};
@@ -164,11 +168,15 @@ bool markDeleted(HANDLE file)
            != FALSE;
 }
 
-bool isDirectory(HANDLE file)
+DWORD attributesOf(HANDLE file)
 {
     BY_HANDLE_FILE_INFORMATION facts{};
-    return GetFileInformationByHandle(file, &facts)
-           && (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return GetFileInformationByHandle(file, &facts) ? facts.dwFileAttributes : 0;
+}
+
+bool isDirectory(HANDLE file)
+{
+    return (attributesOf(file) & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 std::string withWindowsLineEnds(std::string_view text)
@@ -421,6 +429,68 @@ std::error_code native::createPrivateDirectory(const fs::path& path)
         return {};
     return GetLastError() == ERROR_ALREADY_EXISTS ? std::make_error_code(std::errc::file_exists)
                                                   : lastError();
+}
+
+native::DirectoryHold::DirectoryHold(const fs::path& directory, Purpose purpose)
+{
+    // Sharing rules govern handles that may read or write a directory's entries, not those for its
+    // attributes alone. A run's hold lets others list the directory and add to it, but neither
+    // rename nor delete it, nor hold it for its removal; that hold lets nobody else add to it, nor
+    // a run hold it. Wine lists no directory that a handle may delete meanwhile, so removeEmpty()
+    // asks for deleting last. The temporary directory is the user's own, and so are those in it.
+    const DWORD sharing = purpose == Purpose::Life ? FILE_SHARE_READ | FILE_SHARE_WRITE
+                                                   : FILE_SHARE_READ | FILE_SHARE_DELETE;
+    const HANDLE held = CreateFileW(
+        directory.c_str(), FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_READ_ATTRIBUTES, sharing,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (held == INVALID_HANDLE_VALUE)
+        return;
+    const DWORD attributes = attributesOf(held);
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0
+        || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        CloseHandle(held);
+    else
+        handle_ = reinterpret_cast<std::intptr_t>(held);
+}
+
+native::DirectoryHold::~DirectoryHold()
+{
+    if (handle_ != none)
+        CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+std::error_code native::DirectoryHold::removeEmpty(const fs::path& directory) const
+{
+    // It goes once the hold ends too, unless another has given the name to another directory.
+    const Handle removed = openToDelete(directory, everyone);
+    if (!removed)
+        return describedError(GetLastError());
+    if (identityOfHandle(removed.get()) != identityOfHandle(reinterpret_cast<HANDLE>(handle_)))
+        return describedError(ERROR_FILE_NOT_FOUND);
+    return markDeleted(removed.get()) ? std::error_code() : describedError(GetLastError());
+}
+
+void native::removeIfMovedAside(const fs::path& path)
+{
+    if (!fromPath(path.filename()).starts_with(movedAsidePrefix))
+        return;
+    // A file that is still open is that of a run, which marks it itself. Earlier builds moved
+    // read-only files aside too, which Windows deletes only once they are no longer read-only.
+    const HANDLE file =
+        CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    const Handle closer(file);
+    if (const DWORD attributes = attributesOf(file); (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        FILE_BASIC_INFO basic{}; // times of 0 stay as they are, and so would attributes of 0
+        basic.FileAttributes = attributes & ~FILE_ATTRIBUTE_READONLY;
+        if (basic.FileAttributes == 0)
+            basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        if (!SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic))
+            return;
+    }
+    std::ignore = markDeleted(file);
 }
 
 PathSyntax nativePaths()

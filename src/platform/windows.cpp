@@ -123,15 +123,26 @@ Handle openToDelete(const fs::path& path, DWORD sharing)
     return Handle(file == INVALID_HANDLE_VALUE ? nullptr : file);
 }
 
-/// A name for the file, which stays open where it is. It takes a whole path in the system's own
-/// form, which the usual one becomes behind a prefix.
-bool rename(HANDLE file, const std::wstring& path)
+/// A whole path in the system's own form. One that the usual form spells behind "\\?\" is that
+/// already, behind another prefix.
+std::wstring systemPathOf(const std::wstring& path)
 {
+    constexpr std::wstring_view verbatim = L"\\\\?\\";
+    if (path.starts_with(verbatim))
+        return L"\\??\\" + path.substr(verbatim.size());
     std::wstring full(longestPath, L'\0');
     full.resize(GetFullPathNameW(path.c_str(), longestPath, full.data(), nullptr));
     if (full.empty())
+        return full;
+    return full.starts_with(L"\\\\") ? L"\\??\\UNC\\" + full.substr(2) : L"\\??\\" + full;
+}
+
+/// A name for the file, which stays open where it is.
+bool rename(HANDLE file, const std::wstring& path)
+{
+    const std::wstring full = systemPathOf(path);
+    if (full.empty())
         return false;
-    full = full.starts_with(L"\\\\") ? L"\\??\\UNC\\" + full.substr(2) : L"\\??\\" + full;
 
     const std::size_t nameBytes = full.size() * sizeof(wchar_t);
     std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
@@ -160,10 +171,10 @@ bool moveAside(HANDLE file)
     return rename(file, widened(joinPath(temporaryDirectory(), name)));
 }
 
-/// The file goes once its last handle closes.
-bool markDeleted(HANDLE file)
+/// The file goes once its last handle closes; or, unmarked, stays after all.
+bool markDeleted(HANDLE file, bool deleted = true)
 {
-    FILE_DISPOSITION_INFO disposition{TRUE};
+    FILE_DISPOSITION_INFO disposition{static_cast<BOOLEAN>(deleted)};
     return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition)
            != FALSE;
 }
@@ -177,6 +188,36 @@ DWORD attributesOf(HANDLE file)
 bool isDirectory(HANDLE file)
 {
     return (attributesOf(file) & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+/// Brings a file that moveAside() took back to its name, unmarked; or, should that fail, has it
+/// go once closed, rather than stay in the temporary directory.
+std::error_code bringBack(HANDLE file, const fs::path& path)
+{
+    if (!markDeleted(file, false))
+        return describedError(GetLastError());
+    if (rename(file, path.native()))
+        return {};
+    const DWORD error = GetLastError();
+    std::ignore = markDeleted(file); // failing that too, the next start of velmira-web removes it
+    return describedError(error);
+}
+
+/// Windows deletes no read-only file: moved aside, one would stay in the temporary directory.
+bool isReadOnly(HANDLE file)
+{
+    return (attributesOf(file) & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+/// Marks a file that moveAside() took for deletion at once, so that it goes however soon the
+/// program ends; or brings it back, should that fail.
+std::error_code markMovedDeleted(HANDLE file, const fs::path& path)
+{
+    if (markDeleted(file))
+        return {};
+    const DWORD error = GetLastError();
+    const std::error_code notBack = bringBack(file, path);
+    return notBack ? notBack : describedError(error);
 }
 
 std::string withWindowsLineEnds(std::string_view text)
@@ -363,8 +404,15 @@ std::error_code native::remove(const fs::path& path)
     if (error == ERROR_SHARING_VIOLATION) {
         file = openToDelete(path, everyone);
         error = file ? ERROR_SUCCESS : GetLastError();
-        if (file && !isDirectory(file.get()))
-            moveAside(file.get()); // or else it keeps its directory until it is closed
+        // Deleted where it is, the file would keep its directory until it is closed.
+        if (file && !isDirectory(file.get())) {
+            if (isReadOnly(file.get()))
+                return describedError(ERROR_ACCESS_DENIED);
+            if (moveAside(file.get()))
+                return markMovedDeleted(file.get(), path);
+            error = GetLastError();
+            return markDeleted(file.get()) ? describedError(error) : describedError(GetLastError());
+        }
     }
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
         return {};
@@ -379,17 +427,17 @@ std::error_code native::replace(const fs::path& from, const fs::path& to)
         return {};
     // Windows replaces no file that is open, but lets one that is shared for deleting move aside.
     const DWORD refusal = GetLastError();
-    const Handle replaced = openToDelete(to, everyone);
-    if (refusal != ERROR_ACCESS_DENIED || !replaced || isDirectory(replaced.get())
+    const Handle replaced = refusal == ERROR_ACCESS_DENIED ? openToDelete(to, everyone) : nullptr;
+    if (!replaced || isDirectory(replaced.get()) || isReadOnly(replaced.get())
         || !moveAside(replaced.get()))
         return describedError(refusal);
-    if (!MoveFileExW(from.c_str(), to.c_str(), 0)) {
-        const DWORD error = GetLastError();
-        rename(replaced.get(), to.native());
-        return describedError(error);
-    }
-    markDeleted(replaced.get());
-    return {};
+    if (const std::error_code error = markMovedDeleted(replaced.get(), to))
+        return error;
+    if (MoveFileExW(from.c_str(), to.c_str(), 0))
+        return {};
+    const DWORD error = GetLastError();
+    const std::error_code notBack = bringBack(replaced.get(), to);
+    return notBack ? notBack : describedError(error);
 }
 
 std::optional<std::uint64_t> native::regularFileSize(std::FILE* file)

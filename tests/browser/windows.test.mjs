@@ -160,6 +160,11 @@ describe(`the ${bits}-bit Windows programs`, () => {
     assert.equal(status, 0, status === null ? `${stdout}and had not ended after two minutes` : stdout);
   });
 
+  it("replace and remove files that are being read, and remove what ended runs left, leaving nothing behind", () => {
+    const { status, stdout } = spawnSync(wine, [join(checks, "files_check.exe")], { encoding: "utf8", timeout: 120_000 });
+    assert.equal(status, 0, status === null ? `${stdout}and had not ended after two minutes` : stdout);
+  });
+
   describe("serve the page", () => {
     const runDirectories = () =>
       execFileSync("find", [process.env.WINEPREFIX, "-type", "d", "-name", "velmira-*"]).toString();

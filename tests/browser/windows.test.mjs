@@ -484,15 +484,18 @@ describe(`the ${bits}-bit Windows programs`, () => {
 
       // Its process id may come again, and name the next one's directory.
       const next = await start();
-      assert.equal(added().length, 1, added().join());
-      assert.deepEqual(readdirSync(join(temporary, added()[0])), [], "the next program's directory");
-      assert.deepEqual(readdirSync(own).sort(), ownNames, "the running program's directory");
-      await choose({});
-      assert.match(await user.draw(), /^Rendering time/);
-      await next.interrupt();
+      try {
+        assert.equal(added().length, 1, added().join());
+        assert.deepEqual(readdirSync(join(temporary, added()[0])), [], "the next program's directory");
+        assert.deepEqual(readdirSync(own).sort(), ownNames, "the running program's directory");
+        await choose({});
+        assert.match(await user.draw(), /^Rendering time/);
+      } finally {
+        await next.interrupt();
+        await downloads[0].page.context().close();
+      }
       assert.deepEqual(entries(), before);
       await assertCutShort(downloads);
-      await downloads[0].page.context().close();
     });
 
     it("clean up at Ctrl+C, even with downloads under way", async () => {

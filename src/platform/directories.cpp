@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/native.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace velmira::platform {
@@ -17,8 +18,10 @@ fs::file_status statusOf(const std::string& path)
     return fs::status(pathOf(path), ignored);
 }
 
+void removeTree(const fs::path& directory);
+
 /// Unlike std::filesystem::remove_all, this goes on after an entry that resists.
-void removeTree(const fs::path& directory)
+void removeEntries(const fs::path& directory)
 {
     std::error_code error;
     std::error_code ignored;
@@ -27,10 +30,76 @@ void removeTree(const fs::path& directory)
         if (native::remove(entry->path()) && !entry->is_symlink(ignored))
             removeTree(entry->path());
     }
+}
+
+void removeTree(const fs::path& directory)
+{
+    removeEntries(directory);
     std::ignore = native::remove(directory); // what resists stays
 }
 
+/// Whether the name is prefix + digits, also with "-removed" after them.
+bool isRunDirectoryName(std::string_view name, std::string_view prefix)
+{
+    if (!name.starts_with(prefix))
+        return false;
+    name.remove_prefix(prefix.size());
+    if (name.ends_with("-removed"))
+        name.remove_suffix(std::string_view("-removed").size());
+    return !name.empty() && std::ranges::all_of(name, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 } // namespace
+
+struct RunDirectory::Hold {
+    native::DirectoryHold hold;
+};
+
+RunDirectory::RunDirectory(const std::string& prefix, std::int64_t n)
+{
+    // Between its creation and its hold, another start may take the directory for one that an
+    // ended run left, and remove it. Then it makes way for the next number.
+    constexpr int mostTries = 100;
+    for (int tries = 0; tries < mostTries; ++tries) {
+        path_ = createNumberedDirectory(prefix, n);
+        native::DirectoryHold hold(pathOf(path_), native::DirectoryHold::Purpose::Life);
+        if (hold) {
+            hold_ = std::make_unique<Hold>(std::move(hold));
+            return;
+        }
+    }
+    throw fileError(path_, "hold", "another program holds it");
+}
+
+RunDirectory::~RunDirectory()
+{
+    remove();
+}
+
+void RunDirectory::remove()
+{
+    // Held, it could not be renamed on Windows. Whoever takes it in between removes it as well.
+    if (!std::exchange(hold_, nullptr))
+        return;
+    removeDirectory(path_);
+}
+
+void removeAbandonedDirectories(const std::string& folder, std::string_view prefix)
+{
+    std::error_code ignored;
+    for (fs::directory_iterator entry(pathOf(folder), ignored), end; entry != end;
+         entry.increment(ignored)) {
+        if (!isRunDirectoryName(native::fromPath(entry->path().filename()), prefix)) {
+            native::removeIfMovedAside(entry->path());
+            continue;
+        }
+        const native::DirectoryHold hold(entry->path(), native::DirectoryHold::Purpose::Removal);
+        if (!hold)
+            continue; // its run still runs, or it is not a run's
+        removeEntries(entry->path());
+        std::ignore = hold.removeEmpty(entry->path());
+    }
+}
 
 bool pathExists(const std::string& path)
 {

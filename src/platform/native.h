@@ -52,6 +52,44 @@ void prepareAllocator();
 bool hasDotEntries(const std::filesystem::path& directory);
 std::error_code createPrivateDirectory(const std::filesystem::path& path);
 
+/// A hold on a directory that tells others that its holder still runs: on POSIX a lock, on Windows
+/// a handle that lets nobody else rename or delete the directory. It ends with its holder, however
+/// that ends.
+class DirectoryHold {
+public:
+    enum class Purpose {
+        Life,    // for a run's own directory, for as long as the run lasts
+        Removal, // for a directory that its holder has left, to remove it
+    };
+
+    DirectoryHold() = default;
+
+    /// Holds a directory that belongs to this user and is no link, unless another holds it; else
+    /// holds nothing.
+    DirectoryHold(const std::filesystem::path& directory, Purpose purpose);
+
+    DirectoryHold(DirectoryHold&& other) noexcept : handle_(std::exchange(other.handle_, none)) {}
+    DirectoryHold& operator=(DirectoryHold&& other) noexcept
+    {
+        std::swap(handle_, other.handle_);
+        return *this;
+    }
+    ~DirectoryHold();
+
+    explicit operator bool() const { return handle_ != none; }
+
+    /// Removes the directory, which must be empty by now, through a hold for its removal.
+    std::error_code removeEmpty(const std::filesystem::path& directory) const;
+
+private:
+    static constexpr std::intptr_t none = -1;
+    std::intptr_t handle_ = none; // a descriptor, or a handle
+};
+
+/// Removes a file that remove() or replace() moved aside and a run that has gone left there, in the
+/// temporary directory, unless it is still in use. Other names it leaves as they are.
+void removeIfMovedAside(const std::filesystem::path& path);
+
 /// The one place where text becomes a path. A text with a NUL, which the system would take for a
 /// shorter one, becomes the empty path, which names nothing.
 inline std::filesystem::path pathOf(std::string_view text)

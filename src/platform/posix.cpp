@@ -6,6 +6,7 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,6 +120,41 @@ bool native::hasDotEntries(const fs::path& /*directory*/)
 std::error_code native::createPrivateDirectory(const fs::path& path)
 {
     return mkdir(path.c_str(), S_IRWXU) == 0 ? std::error_code() : lastError();
+}
+
+native::DirectoryHold::DirectoryHold(const fs::path& directory, Purpose /*purpose*/)
+{
+    // The lock is the directory's own: it outlasts a rename, and goes with the last descriptor.
+    const int descriptor =
+        ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    struct stat held{};
+    struct stat named{};
+    // Should the directory have been removed before the lock was had, the name is no longer its.
+    if (fstat(descriptor, &held) != 0 || held.st_uid != geteuid()
+        || flock(descriptor, LOCK_EX | LOCK_NB) != 0 || lstat(directory.c_str(), &named) != 0
+        || named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+        close(descriptor);
+        return;
+    }
+    handle_ = descriptor;
+}
+
+native::DirectoryHold::~DirectoryHold()
+{
+    if (handle_ != none)
+        close(static_cast<int>(handle_));
+}
+
+std::error_code native::DirectoryHold::removeEmpty(const fs::path& directory) const
+{
+    return rmdir(directory.c_str()) == 0 ? std::error_code() : lastError();
+}
+
+void native::removeIfMovedAside(const fs::path& /*path*/)
+{
+    // Here remove() and replace() move nothing aside.
 }
 
 PathSyntax nativePaths()

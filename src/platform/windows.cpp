@@ -24,6 +24,7 @@
 #include <optional>
 #include <span>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -121,15 +122,26 @@ Handle openToDelete(const fs::path& path, DWORD sharing)
     return Handle(file == INVALID_HANDLE_VALUE ? nullptr : file);
 }
 
-/// A name for the file, which stays open where it is. It takes a whole path in the system's own
-/// form, which the usual one becomes behind a prefix.
-bool rename(HANDLE file, const std::wstring& path)
+/// A whole path in the system's own form. One that the usual form spells behind "\\?\" is that
+/// already, behind another prefix.
+std::wstring systemPathOf(const std::wstring& path)
 {
+    constexpr std::wstring_view verbatim = L"\\\\?\\";
+    if (path.starts_with(verbatim))
+        return L"\\??\\" + path.substr(verbatim.size());
     std::wstring full(longestPath, L'\0');
     full.resize(GetFullPathNameW(path.c_str(), longestPath, full.data(), nullptr));
     if (full.empty())
+        return full;
+    return full.starts_with(L"\\\\") ? L"\\??\\UNC\\" + full.substr(2) : L"\\??\\" + full;
+}
+
+/// A name for the file, which stays open where it is.
+bool rename(HANDLE file, const std::wstring& path)
+{
+    const std::wstring full = systemPathOf(path);
+    if (full.empty())
         return false;
-    full = full.starts_with(L"\\\\") ? L"\\??\\UNC\\" + full.substr(2) : L"\\??\\" + full;
 
     const std::size_t nameBytes = full.size() * sizeof(wchar_t);
     std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
@@ -142,32 +154,69 @@ bool rename(HANDLE file, const std::wstring& path)
            != FALSE;
 }
 
+/// What the names of the files that moveAside() takes begin with.
+constexpr std::string_view movedAsidePrefix = ".velmira-removed-";
+
 /// Windows keeps the name of a file that is deleted while open until its last handle closes, which
 /// would keep its directory from being removed; so such a file waits in the temporary directory.
 bool moveAside(HANDLE file)
 {
     std::array<std::byte, 8> salt{};
     fillRandomly(salt);
-    std::string name = ".velmira-removed-";
+    std::string name(movedAsidePrefix);
     for (const std::byte byte : salt)
         name += {"0123456789abcdef"[std::to_integer<int>(byte) >> 4],
                  "0123456789abcdef"[std::to_integer<int>(byte) & 15]};
     return rename(file, widened(joinPath(temporaryDirectory(), name)));
 }
 
-/// The file goes once its last handle closes.
-bool markDeleted(HANDLE file)
+/// The file goes once its last handle closes; or, unmarked, stays after all.
+bool markDeleted(HANDLE file, bool deleted = true)
 {
-    FILE_DISPOSITION_INFO disposition{TRUE};
+    FILE_DISPOSITION_INFO disposition{static_cast<BOOLEAN>(deleted)};
     return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition)
            != FALSE;
 }
 
-bool isDirectory(HANDLE file)
+DWORD attributesOf(HANDLE file)
 {
     BY_HANDLE_FILE_INFORMATION facts{};
-    return GetFileInformationByHandle(file, &facts)
-           && (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return GetFileInformationByHandle(file, &facts) ? facts.dwFileAttributes : 0;
+}
+
+bool isDirectory(HANDLE file)
+{
+    return (attributesOf(file) & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+/// Brings a file that moveAside() took back to its name, unmarked; or, should that fail, has it
+/// go once closed, rather than stay in the temporary directory.
+std::error_code bringBack(HANDLE file, const fs::path& path)
+{
+    if (!markDeleted(file, false))
+        return describedError(GetLastError());
+    if (rename(file, path.native()))
+        return {};
+    const DWORD error = GetLastError();
+    std::ignore = markDeleted(file); // failing that too, the next start of velmira-web removes it
+    return describedError(error);
+}
+
+/// Windows deletes no read-only file: moved aside, one would stay in the temporary directory.
+bool isReadOnly(HANDLE file)
+{
+    return (attributesOf(file) & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+/// Marks a file that moveAside() took for deletion at once, so that it goes however soon the
+/// program ends; or brings it back, should that fail.
+std::error_code markMovedDeleted(HANDLE file, const fs::path& path)
+{
+    if (markDeleted(file))
+        return {};
+    const DWORD error = GetLastError();
+    const std::error_code notBack = bringBack(file, path);
+    return notBack ? notBack : describedError(error);
 }
 
 std::string withWindowsLineEnds(std::string_view text)
@@ -296,8 +345,15 @@ std::error_code native::remove(const fs::path& path)
     if (error == ERROR_SHARING_VIOLATION) {
         file = openToDelete(path, everyone);
         error = file ? ERROR_SUCCESS : GetLastError();
-        if (file && !isDirectory(file.get()))
-            moveAside(file.get()); // or else it keeps its directory until it is closed
+        // Deleted where it is, the file would keep its directory until it is closed.
+        if (file && !isDirectory(file.get())) {
+            if (isReadOnly(file.get()))
+                return describedError(ERROR_ACCESS_DENIED);
+            if (moveAside(file.get()))
+                return markMovedDeleted(file.get(), path);
+            error = GetLastError();
+            return markDeleted(file.get()) ? describedError(error) : describedError(GetLastError());
+        }
     }
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
         return {};
@@ -312,17 +368,17 @@ std::error_code native::replace(const fs::path& from, const fs::path& to)
         return {};
     // Windows replaces no file that is open, but lets one that is shared for deleting move aside.
     const DWORD refusal = GetLastError();
-    const Handle replaced = openToDelete(to, everyone);
-    if (refusal != ERROR_ACCESS_DENIED || !replaced || isDirectory(replaced.get())
+    const Handle replaced = refusal == ERROR_ACCESS_DENIED ? openToDelete(to, everyone) : nullptr;
+    if (!replaced || isDirectory(replaced.get()) || isReadOnly(replaced.get())
         || !moveAside(replaced.get()))
         return describedError(refusal);
-    if (!MoveFileExW(from.c_str(), to.c_str(), 0)) {
-        const DWORD error = GetLastError();
-        rename(replaced.get(), to.native());
-        return describedError(error);
-    }
-    markDeleted(replaced.get());
-    return {};
+    if (const std::error_code error = markMovedDeleted(replaced.get(), to))
+        return error;
+    if (MoveFileExW(from.c_str(), to.c_str(), 0))
+        return {};
+    const DWORD error = GetLastError();
+    const std::error_code notBack = bringBack(replaced.get(), to);
+    return notBack ? notBack : describedError(error);
 }
 
 std::optional<std::uint64_t> native::regularFileSize(std::FILE* file)
@@ -362,6 +418,68 @@ std::error_code native::createPrivateDirectory(const fs::path& path)
         return {};
     return GetLastError() == ERROR_ALREADY_EXISTS ? std::make_error_code(std::errc::file_exists)
                                                   : lastError();
+}
+
+native::DirectoryHold::DirectoryHold(const fs::path& directory, Purpose purpose)
+{
+    // Sharing rules govern handles that may read or write a directory's entries, not those for its
+    // attributes alone. A run's hold lets others list the directory and add to it, but neither
+    // rename nor delete it, nor hold it for its removal; that hold lets nobody else add to it, nor
+    // a run hold it. Wine lists no directory that a handle may delete meanwhile, so removeEmpty()
+    // asks for deleting last. The temporary directory is the user's own, and so are those in it.
+    const DWORD sharing = purpose == Purpose::Life ? FILE_SHARE_READ | FILE_SHARE_WRITE
+                                                   : FILE_SHARE_READ | FILE_SHARE_DELETE;
+    const HANDLE held = CreateFileW(
+        directory.c_str(), FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_READ_ATTRIBUTES, sharing,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (held == INVALID_HANDLE_VALUE)
+        return;
+    const DWORD attributes = attributesOf(held);
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0
+        || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        CloseHandle(held);
+    else
+        handle_ = reinterpret_cast<std::intptr_t>(held);
+}
+
+native::DirectoryHold::~DirectoryHold()
+{
+    if (handle_ != none)
+        CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+std::error_code native::DirectoryHold::removeEmpty(const fs::path& directory) const
+{
+    // It goes once the hold ends too, unless another has given the name to another directory.
+    const Handle removed = openToDelete(directory, everyone);
+    if (!removed)
+        return describedError(GetLastError());
+    if (identityOfHandle(removed.get()) != identityOfHandle(reinterpret_cast<HANDLE>(handle_)))
+        return describedError(ERROR_FILE_NOT_FOUND);
+    return markDeleted(removed.get()) ? std::error_code() : describedError(GetLastError());
+}
+
+void native::removeIfMovedAside(const fs::path& path)
+{
+    if (!fromPath(path.filename()).starts_with(movedAsidePrefix))
+        return;
+    // A file that is still open is that of a run, which marks it itself. Earlier builds moved
+    // read-only files aside too, which Windows deletes only once they are no longer read-only.
+    const HANDLE file =
+        CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    const Handle closer(file);
+    if (const DWORD attributes = attributesOf(file); (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        FILE_BASIC_INFO basic{}; // times of 0 stay as they are, and so would attributes of 0
+        basic.FileAttributes = attributes & ~FILE_ATTRIBUTE_READONLY;
+        if (basic.FileAttributes == 0)
+            basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        if (!SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic))
+            return;
+    }
+    std::ignore = markDeleted(file);
 }
 
 PathSyntax nativePaths()

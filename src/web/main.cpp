@@ -2,6 +2,7 @@
 
 #include "gui/server.h"
 #include "platform/directories.h"
+#include "platform/paths.h"
 #include "web/command_line.h"
 #include "web/page.h"
 #include "web/version.h"
@@ -26,26 +27,21 @@ auxiliary files of the application in the directory of the executable.
 
 )";
 
-/// Holds all that the program generates.
-class RunDirectory {
-public:
-    RunDirectory() = default;
-    RunDirectory(const RunDirectory&) = delete;
-    RunDirectory& operator=(const RunDirectory&) = delete;
-    ~RunDirectory() { remove(); }
+constexpr std::string_view runDirectoryPrefix = "velmira-";
 
-    const std::string& path() const { return path_; }
-    void remove() const { platform::removeDirectory(path_); }
-
-private:
-    std::string path_ = platform::createNumberedDirectory(
-        platform::joinPath(platform::temporaryDirectory(), "velmira-"), platform::processId());
-};
+/// Holds all that the program generates, once what runs that ended without removing theirs have
+/// left is gone.
+platform::RunDirectory makeRunDirectory()
+{
+    const std::string temporary = platform::temporaryDirectory();
+    platform::removeAbandonedDirectories(temporary, runDirectoryPrefix);
+    return {platform::joinPath(temporary, runDirectoryPrefix), platform::processId()};
+}
 
 void run(const std::vector<std::string>& arguments)
 {
     platform::EndRequests endRequests;
-    const RunDirectory runDirectory;
+    platform::RunDirectory runDirectory = makeRunDirectory();
 
     const web::Options options = web::parseOptions(arguments);
     if (options.wantsHelp) {

@@ -61,6 +61,11 @@ export async function startProgram([command, ...words], options = {}) {
       child.kill("SIGINT");
       return this.ended();
     },
+    /** Ends it as SIGKILL does, which leaves it no time to clean up. */
+    async kill() {
+      child.kill("SIGKILL");
+      await exit;
+    },
   };
 }
 

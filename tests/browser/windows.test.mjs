@@ -8,7 +8,7 @@ import { once } from "node:events";
 import { copyFileSync, cpSync, existsSync, linkSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { get } from "node:http";
 import { createServer } from "node:net";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { User, exampleTrack, launchBrowser, project, scratchFolder, startProgram } from "./harness.mjs";
@@ -160,9 +160,14 @@ describe(`the ${bits}-bit Windows programs`, () => {
     assert.equal(status, 0, status === null ? `${stdout}and had not ended after two minutes` : stdout);
   });
 
+  it("replace and remove files that are being read, and remove what ended runs left, leaving nothing behind", () => {
+    const { status, stdout } = spawnSync(wine, [join(checks, "files_check.exe")], { encoding: "utf8", timeout: 120_000 });
+    assert.equal(status, 0, status === null ? `${stdout}and had not ended after two minutes` : stdout);
+  });
+
   describe("serve the page", () => {
     const runDirectories = () =>
-      execFileSync("find", [process.env.WINEPREFIX, "-type", "d", "-name", "velmira-*"]).toString();
+      execFileSync("find", [process.env.WINEPREFIX, "-type", "d", "-name", "velmira-*"]).toString().split("\n").sort().join("\n");
     const example = 'Car @1 1 #red "■" {*4}';
     let leftEarlier, program, browser, user;
 
@@ -175,8 +180,10 @@ describe(`the ${bits}-bit Windows programs`, () => {
       writeFileSync(join(folder, "примеры/six-thousand.dat"), lap.slice(0, 6000).join(""));
       writeFileSync(join(folder, "примеры/2400.dat"), lap.slice(0, 2400).join(""));
       writeFileSync(join(folder, "примеры/short.dat"), lap.slice(0, 30).join(""));
-      leftEarlier = runDirectories();
+      const earlier = runDirectories().split("\n");
       program = await startProgram([wine, join(folder, "velmira-web.exe"), "-d", windowsFolder]);
+      // Those of programs that have ended, its start removed.
+      leftEarlier = earlier.filter((path) => !path || existsSync(path)).join("\n");
       browser = await launchBrowser();
       user = await User.arrive(browser, program.url);
     });
@@ -420,7 +427,7 @@ describe(`the ${bits}-bit Windows programs`, () => {
               response.resume();
               await closed;
               return { received, complete: response.complete, digest: digest.digest("hex") };
-            } });
+            }, abandon: () => response.destroy() });
           });
         }).on("error", reject);
       });
@@ -452,6 +459,9 @@ describe(`the ${bits}-bit Windows programs`, () => {
 
     const runDirectoryNames = () => readdirSync(runDirectory()).sort();
 
+    /** What downloads of files that have been replaced or removed since keep in the temporary folder. */
+    const movedAside = () => readdirSync(dirname(runDirectory())).filter((name) => name.startsWith(".velmira-removed-"));
+
     /** Waits up to a second for the test to hold. */
     async function withinASecond(test) {
       const start = Date.now();
@@ -468,6 +478,7 @@ describe(`the ${bits}-bit Windows programs`, () => {
       const { received, complete } = await download.finish();
       assert.ok(complete && received === download.length, `${received} of ${download.length} bytes`);
       assert.deepEqual(runDirectoryNames(), before);
+      assert.ok(await withinASecond(() => movedAside().length === 0), movedAside().join());
     });
 
     it("draw over a map that is being downloaded, whose download ends whole with the bytes it began with", async () => {
@@ -483,6 +494,7 @@ describe(`the ${bits}-bit Windows programs`, () => {
       const { received, complete, digest } = await download.finish();
       assert.ok(complete && received === download.length, `${received} of ${download.length} bytes`);
       assert.equal(digest, first.digest);
+      assert.ok(await withinASecond(() => movedAside().length === 0), movedAside().join());
     });
 
     it("remove a closed page's folder within a second, however soon after its map appears", async () => {
@@ -501,6 +513,38 @@ describe(`the ${bits}-bit Windows programs`, () => {
         assert.ok(await withinASecond(() => !runDirectoryNames().some((name) => name === window || name === `${window}-removed`)),
           `${window}, closed ${5 * attempt} ms after its map appeared: ${runDirectoryNames().join()}`);
       }
+    });
+
+    it("remove at start what a program killed during a download left, and keep what a running one has", async () => {
+      const own = runDirectory();
+      const ownNames = runDirectoryNames();
+      const temporary = dirname(own);
+      const entries = () => readdirSync(temporary).sort();
+      const before = entries();
+      const added = () => entries().filter((name) => !before.includes(name));
+      const start = () => startProgram([wine, join(folder, "velmira-web.exe"), "-d", windowsFolder]);
+
+      const killed = await start();
+      const download = await flipbookDownload(killed.url);
+      await killed.kill();
+      // Wine may keep a killed program's sockets open, and the download with them.
+      download.abandon();
+      const [left] = added();
+      assert.deepEqual(readdirSync(join(temporary, left)), ["window-1"], "what the killed program left");
+
+      // Its process id may come again, and name the next one's directory.
+      const next = await start();
+      try {
+        assert.equal(added().length, 1, added().join());
+        assert.deepEqual(readdirSync(join(temporary, added()[0])), [], "the next program's directory");
+        assert.deepEqual(readdirSync(own).sort(), ownNames, "the running program's directory");
+        await choose({});
+        assert.match(await user.draw(), /^Rendering time/);
+      } finally {
+        await next.interrupt();
+        await download.page.context().close();
+      }
+      assert.deepEqual(entries(), before);
     });
 
     it("clean up at Ctrl+C, even with downloads under way", async () => {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <filesystem>
 #include <list>
+#include <thread>
 
 #include <unistd.h>
 
@@ -202,6 +203,44 @@ TEST_F(Serving, CutsDownloadsShortWhenItHangsUpAndLetsGoOfTheirFiles)
     server.hangUp();
     EXPECT_FALSE(isOpenHere(path));
     EXPECT_LT(bodyOf(download.exchange("")).size(), size);
+}
+
+TEST(HangUp, WaitsForTheThreadsOfWindowsThatGoOnAfterTheirPagesButNotForThoseThatEnded)
+{
+    const int port = freePort();
+    std::atomic<int> setups = 0;
+    std::atomic<bool> hangingUp = false;
+    std::atomic<int> ended = 0;
+    Server server{Site{port},
+                  [&](Window&) {
+                      if (++setups == 1)
+                          return;
+                      // As a draw under way does, which stops at its next step.
+                      hangingUp.wait(false);
+                      std::this_thread::sleep_for(100ms);
+                      ++ended;
+                  },
+                  [](auto) {}};
+    const std::size_t threads = threadCount();
+    {
+        Client early(port);
+        EXPECT_EQ(statusOf(early.upgrade()), 101);
+        ASSERT_TRUE(eventually([&] { return setups == 1; }));
+    }
+    ASSERT_TRUE(eventually([&] { return threadCount() == threads; }));
+    Client first(port);
+    Client second(port);
+    EXPECT_EQ(statusOf(first.upgrade()), 101);
+    EXPECT_EQ(statusOf(second.upgrade()), 101);
+    ASSERT_TRUE(eventually([&] { return setups == 3; }));
+
+    hangingUp = true;
+    hangingUp.notify_all();
+    const auto start = std::chrono::steady_clock::now();
+    server.hangUp();
+    EXPECT_EQ(ended, 2);
+    // Counting the ended window still, it would wait until its deadline.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }
 
 /// Runs the action when this thread ends, after all else that it does.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <thread>
@@ -16,6 +17,13 @@ using support::Texts;
 
 struct Files : testing::Test {
     support::Scratch scratch;
+
+    /// Writes a file, making the folders on its way.
+    void writeBelow(const std::string& name, std::string_view bytes) const
+    {
+        fs::create_directories(fs::path(scratch / name).parent_path());
+        scratch.write(name, bytes);
+    }
 };
 
 TEST_F(Files, AnAbandonedOutputLeavesNoTrace)
@@ -88,6 +96,48 @@ TEST_F(Files, RemovalOutrunsAWriterAndFollowsNoLink)
     removeDirectory(doomed);
     EXPECT_EQ(scratch.names(), Texts{"kept1"});
     EXPECT_TRUE(isFile(kept + "/file"));
+}
+
+TEST_F(Files, RemovalGoesOnInPlaceWhereTheDirectoryCannotBeRenamed)
+{
+    const std::string doomed = createNumberedDirectory(scratch / "doomed", 1);
+    writeBelow("doomed1/file", "");
+    writeBelow("doomed1-removed/someone else's", ""); // a directory that is not empty stays
+    removeDirectory(doomed);
+    EXPECT_EQ(scratch.names(), Texts{"doomed1-removed"});
+    EXPECT_TRUE(isFile(doomed + "-removed/someone else's"));
+}
+
+TEST_F(Files, RemovingWhatIsNotThereIsNoError)
+{
+    for (const std::string& path : {scratch.write("file", ""), scratch / "file", scratch / "none"})
+        EXPECT_TRUE(removeFile(path)) << path;
+    EXPECT_EQ(scratch.names(), Texts{});
+}
+
+TEST_F(Files, AStartRemovesOnlyTheDirectoriesOfRunsThatHaveEnded)
+{
+    for (const char* name : {"velmira-12/window-1/map.png", "velmira-13-removed/window-2/x"})
+        writeBelow(name, "left");
+    const RunDirectory running(scratch / "velmira-", 14);
+    writeBelow("velmira-14/window-1/map.png", "in use");
+    for (const char* name : {"velmira-/kept", "velmira-1x/kept", "velmira-15-kept/kept",
+                             "other-16/kept", "velmira-17"})
+        writeBelow(name, "");
+    fs::create_directory_symlink(scratch / "other-16", scratch / "velmira-18");
+    Texts kept{"other-16",   "velmira-",   "velmira-14", "velmira-15-kept",
+               "velmira-17", "velmira-18", "velmira-1x"};
+    if (geteuid() == 0) { // whoever else's stays
+        writeBelow("velmira-19/theirs", "");
+        ASSERT_EQ(chown((scratch / "velmira-19").c_str(), 65534, 65534), 0);
+        kept.push_back("velmira-19");
+    }
+    std::ranges::sort(kept);
+
+    removeAbandonedDirectories(scratch.path(), "velmira-");
+    EXPECT_EQ(scratch.names(), kept);
+    EXPECT_EQ(scratch.read("velmira-14/window-1/map.png"), "in use");
+    EXPECT_TRUE(isFile(scratch / "other-16/kept"));
 }
 
 TEST(TemporaryDirectory, IsTheSystemsDefaultWhereTheSettingsAreEmpty)

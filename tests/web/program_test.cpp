@@ -179,6 +179,65 @@ TEST_F(LongSession, APageWhoseWindowCannotMakeItsFolderSaysWhy)
     EXPECT_THAT(page.draw({}), HasSubstr("Rendering time"));
 }
 
+/// Whether the process holds the file open.
+bool holdsOpen(pid_t process, const std::string& path)
+{
+    const std::string descriptors = "/proc/" + std::to_string(process) + "/fd";
+    std::error_code gone;
+    for (const auto& descriptor : std::filesystem::directory_iterator(descriptors, gone))
+        if (std::filesystem::read_symlink(descriptor.path(), gone) == path)
+            return true;
+    return false;
+}
+
+TEST_F(LongSession, AStartRemovesWhatAKilledRunLeftAndKeepsWhatRunningOnesHold)
+{
+    const Scratch temporary;
+    const auto start = [&](int port) {
+        return std::make_unique<Process>(
+            Texts{webProgram, "-p", std::to_string(port), "-d", examplePath("")}, temporary.path());
+    };
+    const auto runDirectory = [](const Process& program) {
+        return "velmira-" + std::to_string(program.id());
+    };
+    {
+        const int port = freePort();
+        const auto killed = start(port);
+        RemotePage page(port);
+        page.chooseFormat("SVG"); // of some 70 MB, more than the sockets between can hold
+        const std::string cars = "Trace :\"" + laps.write("cars", repeated("0 0 0 0 0 0\n", 40'000))
+                                 + "\" ! ~0 0.05 {Car}\n";
+        EXPECT_THAT(page.draw({.annotations = cars}), HasSubstr("Rendering time"));
+        Client download(port);
+        download.write("GET " + page.attribute("track-map", "src")
+                       + " HTTP/1.1\r\nHost: localhost\r\n\r\n");
+        const std::string map = temporary / (runDirectory(*killed) + "/window-1/velmira-map.svg");
+        ASSERT_TRUE(eventually([&] { return holdsOpen(killed->id(), map); }));
+        kill(killed->id(), SIGKILL);
+        EXPECT_EQ(killed->wait().status, 128 + SIGKILL);
+        EXPECT_TRUE(platform::isFile(map));
+    }
+
+    std::array ports{freePort(), freePort()};
+    const auto next = start(ports[0]);
+    RemotePage nextPage(ports[0]);
+    const auto beside = start(ports[1]); // whose start leaves the next one's directory alone
+    RemotePage besidePage(ports[1]);
+    Texts directories{runDirectory(*next), runDirectory(*beside)};
+    std::ranges::sort(directories);
+    EXPECT_EQ(temporary.names(), directories);
+    for (RemotePage* page : {&nextPage, &besidePage})
+        EXPECT_THAT(page->draw({}), HasSubstr("Rendering time"));
+    EXPECT_THAT(filesBelow(temporary / runDirectory(*next)),
+                testing::Contains("window-1/velmira-map.png"));
+
+    for (const auto* program : {next.get(), beside.get()})
+        kill(program->id(), SIGINT);
+    EXPECT_EQ(next->wait().status, 252);
+    EXPECT_EQ(beside->wait().status, 252);
+    EXPECT_EQ(temporary.names(), Texts{}) << "as it was before the first";
+}
+
 /// Waits until the program is back to so many threads, and tells whether the file appeared
 /// meanwhile.
 bool appearsBeforeThreadsEnd(const WebProgram& program, long threads, const std::string& file)

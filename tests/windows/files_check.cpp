@@ -1,0 +1,302 @@
+// Replaces and removes files that others hold open, as a download does, and removes what runs that
+// have ended left; then looks at what stays, in its own folder and in a temporary directory of its
+// own. Prints each case that went wrong; its status is 0 if none did, and 1 if any did.
+#include "platform/directories.h"
+#include "platform/native.h"
+
+#include <windows.h> // must precede the other system headers
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace native = velmira::platform::native;
+using Names = std::vector<std::string>;
+
+int failures = 0;
+
+void expect(bool holds, const std::string& what)
+{
+    if (!holds) {
+        std::printf("FAILED: %s\n", what.c_str());
+        ++failures;
+    }
+}
+
+Names namesIn(const fs::path& folder)
+{
+    Names names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(native::fromPath(entry.path().filename()));
+    std::ranges::sort(names);
+    return names;
+}
+
+std::string joined(const Names& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return "[" + text + "]";
+}
+
+void write(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+/// What a file holds; "(none)" if it cannot be read.
+std::string contentOf(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return file ? std::string(std::istreambuf_iterator<char>(file), {}) : "(none)";
+}
+
+/// A handle such as a download's, which lets others rename and delete the file meanwhile.
+struct Reader {
+    explicit Reader(const fs::path& path)
+        : handle(CreateFileW(path.c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, 0, nullptr))
+    {}
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    ~Reader() { close(); }
+
+    std::string read() const
+    {
+        std::string bytes(64, '\0');
+        DWORD count = 0;
+        SetFilePointer(handle, 0, nullptr, FILE_BEGIN);
+        if (!ReadFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr))
+            return "(unreadable)";
+        bytes.resize(count);
+        return bytes;
+    }
+
+    void close()
+    {
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(std::exchange(handle, INVALID_HANDLE_VALUE));
+    }
+
+    HANDLE handle;
+};
+
+void setReadOnly(const fs::path& path, bool readOnly)
+{
+    SetFileAttributesW(path.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+}
+
+std::string described(std::error_code error)
+{
+    return error ? error.message() + " (" + std::to_string(error.value()) + ")" : "no error";
+}
+
+/// A folder of the check's own and a temporary directory of its own, both emptied before each
+/// case.
+struct Folders {
+    fs::path folder;
+    fs::path temporary;
+
+    void setTemporary(const std::wstring& path) const
+    {
+        SetEnvironmentVariableW(L"TMP", path.c_str()); // which GetTempPathW reads first
+    }
+
+    void empty() const
+    {
+        for (const fs::path& below : {folder, temporary}) {
+            for (const fs::directory_entry& entry : fs::directory_iterator(below))
+                setReadOnly(entry.path(), false);
+            fs::remove_all(below);
+            fs::create_directory(below);
+        }
+    }
+};
+
+void checkReplacing(const Folders& at, const std::wstring& prefix)
+{
+    const std::string spelling = prefix.empty() ? "" : " spelt with \\\\?\\";
+    const fs::path to = prefix + (at.folder / L"map.png").native();
+
+    at.empty();
+    write(to, "old");
+    write(at.folder / L".draft", "new");
+    {
+        Reader download(to);
+        const std::error_code error = native::replace(at.folder / L".draft", to);
+        expect(!error && contentOf(to) == "new" && download.read() == "old",
+               "replacing a file that is being read" + spelling + ": " + described(error));
+        download.close();
+        expect(namesIn(at.temporary).empty(),
+               "the file replaced" + spelling + " stays in the temporary directory once closed: "
+                   + joined(namesIn(at.temporary)));
+    }
+
+    // A folder can neither replace a file nor move into itself.
+    at.empty();
+    write(to, "old");
+    {
+        Reader download(to);
+        const std::error_code error = native::replace(at.folder, to);
+        expect(error && contentOf(to) == "old" && download.read() == "old",
+               "the file that a folder could not replace" + spelling + " holds " + contentOf(to)
+                   + ", after " + described(error));
+        download.close();
+        expect(contentOf(to) == "old",
+               "the file that a folder could not replace" + spelling + " is gone once closed");
+        expect(namesIn(at.temporary).empty(),
+               "a folder that could not replace a file" + spelling
+                   + " leaves in the temporary directory: " + joined(namesIn(at.temporary)));
+    }
+}
+
+/// Windows deletes no read-only file, nor does it replace one that is open.
+void checkReadOnly(const Folders& at)
+{
+    const fs::path path = at.folder / L"map.png";
+    for (const bool isOpen : {false, true}) {
+        const std::string how = isOpen ? " while it is read" : "";
+        at.empty();
+        write(path, "old");
+        write(at.folder / L".draft", "new");
+        setReadOnly(path, true);
+        Reader download(isOpen ? path : fs::path());
+        const std::error_code replaced =
+            isOpen ? native::replace(at.folder / L".draft", path) : std::error_code();
+        const std::error_code removed = native::remove(path);
+        expect(!isOpen || replaced == std::errc::permission_denied,
+               "replacing a read-only file" + how + ": " + described(replaced));
+        expect(removed == std::errc::permission_denied,
+               "removing a read-only file" + how + ": " + described(removed));
+        expect(contentOf(path) == "old", "the read-only file" + how + " holds " + contentOf(path));
+        download.close();
+        expect(namesIn(at.temporary).empty(),
+               "a read-only file" + how
+                   + " leaves in the temporary directory: " + joined(namesIn(at.temporary)));
+    }
+}
+
+void checkRemoving(const Folders& at)
+{
+    at.empty();
+    const fs::path path = at.folder / L"window-1" / L"map.png";
+    fs::create_directory(path.parent_path());
+    write(path, "old");
+    Reader download(path);
+    const std::error_code error = native::remove(path);
+    expect(!error && !fs::exists(path) && download.read() == "old",
+           "removing a file that is being read: " + described(error));
+    expect(!native::remove(path.parent_path()), "its folder could not be removed at once");
+    download.close();
+    expect(namesIn(at.temporary).empty(),
+           "a removed file stays in the temporary directory once closed: "
+               + joined(namesIn(at.temporary)));
+
+    for (const fs::path& missing : {at.folder / L"none", at.folder / L"none" / L"none"})
+        expect(!native::remove(missing), "removing what is not there: " + missing.string());
+}
+
+/// The C runtime's numbers, as native::open() leaves them in errno and the others give them.
+void checkErrorNumbers(const Folders& at)
+{
+    at.empty();
+    const fs::path file = at.folder / L"file";
+    write(file, "");
+    const HANDLE alone =
+        CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const auto errnoOfOpening = [](const fs::path& path, native::Access access) {
+        errno = 0;
+        std::FILE* const opened = native::open(path, access);
+        if (opened != nullptr)
+            std::fclose(opened);
+        return errno;
+    };
+    struct Case {
+        const char* what;
+        int number;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a missing file", errnoOfOpening(at.folder / L"none", native::Access::Read), ENOENT},
+        {"a missing folder", errnoOfOpening(at.folder / L"none" / L"none", native::Access::Read),
+         ENOENT},
+        {"a file that exists", errnoOfOpening(file, native::Access::CreateNew), EEXIST},
+        {"a file that another holds", errnoOfOpening(file, native::Access::Update), EACCES},
+        {"a folder", errnoOfOpening(at.folder, native::Access::Update), EACCES},
+        {"moving a missing file", native::replace(at.folder / L"none", file).value(), ENOENT},
+        {"a folder that is not empty", native::remove(at.temporary.parent_path()).value(),
+         ENOTEMPTY},
+    };
+    CloseHandle(alone);
+    for (const Case& each : cases)
+        expect(each.number == each.expected, std::string("the error number of ") + each.what + ": "
+                                                 + std::to_string(each.number) + " for "
+                                                 + std::to_string(each.expected));
+}
+
+void checkSweeping(const Folders& at)
+{
+    at.empty();
+    const fs::path& folder = at.folder;
+    for (const wchar_t* name :
+         {L"velmira-1", L"velmira-1\\window-1", L"velmira-2-removed", L"velmira-x", L"other-3"})
+        fs::create_directory(folder / name);
+    write(folder / L"velmira-1" / L"window-1" / L"map.png", "left");
+    write(folder / L".velmira-removed-0123456789abcdef", "left");
+    write(folder / L".velmira-removed-fedcba9876543210", "left");
+    setReadOnly(folder / L".velmira-removed-fedcba9876543210", true);
+    write(folder / L".velmira-removed-00000000000000aa", "in use");
+    write(folder / L".velmira-kept", "kept");
+    const Reader download(folder / L".velmira-removed-00000000000000aa");
+    const std::string prefix = native::fromPath(folder / L"velmira-");
+    velmira::platform::RunDirectory running(prefix, 4);
+    write(folder / L"velmira-4" / L"map.png", "in use");
+
+    velmira::platform::removeAbandonedDirectories(native::fromPath(folder), "velmira-");
+    const Names kept{".velmira-kept", ".velmira-removed-00000000000000aa", "other-3", "velmira-4",
+                     "velmira-x"};
+    expect(namesIn(folder) == kept, "what a start keeps: " + joined(namesIn(folder)));
+    expect(contentOf(folder / L"velmira-4" / L"map.png") == "in use",
+           "the running program's map holds " + contentOf(folder / L"velmira-4" / L"map.png"));
+    running.remove();
+    expect(!fs::exists(folder / L"velmira-4"), "the run directory is there after its removal");
+}
+
+} // namespace
+
+int main()
+{
+    wchar_t base[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, base);
+    const fs::path root =
+        fs::path(base) / (L"files-check-" + std::to_wstring(GetCurrentProcessId()));
+    const Folders at{root / L"folder", root / L"temporary"};
+    fs::create_directories(at.folder);
+    fs::create_directories(at.temporary);
+
+    at.setTemporary(at.temporary.native());
+    checkReplacing(at, L"");
+    checkReplacing(at, L"\\\\?\\");
+    checkReadOnly(at);
+    checkRemoving(at);
+    checkErrorNumbers(at);
+    checkSweeping(at);
+    at.setTemporary(L"\\\\?\\" + at.temporary.native());
+    checkReplacing(at, L"\\\\?\\");
+    checkRemoving(at);
+
+    at.empty();
+    fs::remove_all(root);
+    std::printf("%s\n", failures == 0 ? "all went as it should" : "some went wrong");
+    return failures == 0 ? 0 : 1;
+}

@@ -59,14 +59,20 @@ configure_and_install() {
     make -C "$folder" -j"$(nproc)" install
 }
 
+# Runs a build whose C allocates through the programs' allocator, rather than through the C
+# runtime's heap, at whose one lock windows that draw at once would queue.
+on_mimalloc() {
+    CFLAGS="$CFLAGS -I$prefix/include -include $prefix/include/on-mimalloc.h" "$@"
+}
+
 build_pixman() {
-    configure_and_install pixman pixman --disable-gtk --disable-libpng --disable-openmp
+    on_mimalloc configure_and_install pixman pixman --disable-gtk --disable-libpng --disable-openmp
     make install-pkgconfigDATA
 }
 
 build_cairo() {
     # Only what the programs use: no PNG or SVG, which they write themselves.
-    configure_and_install cairo src --enable-{win32,win32-font} \
+    on_mimalloc configure_and_install cairo src --enable-{win32,win32-font} \
         --disable-{png,svg,ft,fc,xlib,xcb,gobject,ps,pdf,script,interpreter,trace,pthread}
 }
 
@@ -79,13 +85,23 @@ build_utf8proc() {
 }
 
 build_mimalloc() {
-    # The whole library is one file of C. It leaves malloc as it is: the program's own allocations
-    # go to it through C++'s operators, which the platform replaces.
+    # The whole library is one file of C. It leaves malloc as it is: the programs' own code
+    # allocates through C++'s operators, which the platform defines, and cairo and pixman through
+    # the names that on-mimalloc.h gives malloc and its kin.
     # shellcheck disable=SC2086
     "$CC" $CFLAGS -DNDEBUG -DMI_STATIC_LIB -DMI_WIN_NOREDIRECT=1 -I"$sources/mimalloc/include" \
         -c "$sources/mimalloc/src/static.c" -o mimalloc.o
     "$host-ar" rcs "$prefix/lib/libmimalloc.a" mimalloc.o
-    cp "$sources/mimalloc/include/"mimalloc{,-new-delete}.h "$prefix/include"
+    cp "$sources/mimalloc/include/mimalloc.h" "$prefix/include"
+    cat >"$prefix/include/on-mimalloc.h" <<'END'
+#include <mimalloc.h>
+#define malloc mi_malloc
+#define calloc mi_calloc
+#define realloc mi_realloc
+#define free mi_free
+#define strdup mi_strdup
+#define _strdup mi_strdup
+END
     describe_library mimalloc "-I$prefix/include -DMI_STATIC_LIB" \
         "-L$prefix/lib -lmimalloc -lpsapi -lshell32 -luser32 -ladvapi32 -lbcrypt"
 }
@@ -95,7 +111,7 @@ describe_library() {
         >"$prefix/lib/pkgconfig/$1.pc"
 }
 
-source_packages=(pixman cairo utf8proc mimalloc)
+source_packages=(mimalloc pixman cairo utf8proc)
 
 fetch_sources() {
     local package prepare=prepare_private_apt

@@ -3,8 +3,8 @@
 //
 // The allocator gives each thread heaps of its own, so that windows that draw at once never wait
 // for each other, and hands back memory through calls of its own: nothing else walks its heaps.
-// On Windows the C runtime's malloc stays as it is, for the libraries; what the program itself
-// allocates, it allocates through C++'s operators, which this file defines.
+// On Windows the C runtime's malloc stays as it is; the program's own code allocates through C++'s
+// operators, which this file defines, and cairo and pixman are built to call the allocator too.
 
 #include "platform/native.h"
 #include "platform/process.h"

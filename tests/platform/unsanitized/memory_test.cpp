@@ -1,5 +1,6 @@
 // Handing freed memory back, through the allocator that the programs ship with.
 #include "platform/process.h"
+#include "support/allocations.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -25,36 +26,14 @@ double residentMegabytes()
            / 1e6;
 }
 
-using Blocks = std::vector<std::unique_ptr<char[]>>;
-
-Blocks blocksOf(std::size_t count, std::size_t size)
-{
-    Blocks blocks;
-    for (std::size_t i = 0; i < count; ++i)
-        blocks.push_back(std::make_unique<char[]>(size)); // each byte written
-    return blocks;
-}
-
-/// As a window draws: after a long text, whose buffer the allocator takes for a sign that large
-/// blocks are to come, 45 MB in small blocks, of which one in ten thousand stays, then 24 MB in
-/// blocks of 1 MB, freed last.
-Blocks drawHere()
-{
-    const WorkUnderWay work;
-    blocksOf(1, std::size_t{16} << 20);
-    Blocks small = blocksOf(400'000, 100);
-    Blocks large = blocksOf(24, std::size_t{1} << 20);
-    Blocks kept;
-    for (std::size_t i = 0; i < small.size(); i += 10'000)
-        kept.push_back(std::move(small[i]));
-    return kept;
-}
+using support::Blocks;
+using support::drawLikeAWindow;
 
 /// The same on a thread of its own.
 Blocks draw()
 {
     Blocks kept;
-    std::jthread([&] { kept = drawHere(); });
+    std::jthread([&] { kept = drawLikeAWindow(); });
     return kept;
 }
 
@@ -75,7 +54,7 @@ TEST_F(Memory, GoesBackOnceTheLastPieceOfWorkUnderWayHasEnded)
     Blocks kept;
     {
         const WorkUnderWay longer;
-        kept = drawHere();
+        kept = drawLikeAWindow();
     }
     EXPECT_LT(residentMegabytes() - before, 10);
 }
@@ -85,7 +64,7 @@ TEST_F(Memory, AThreadThatEndsGivesBackWhatItHeldWhileWorkGoesOnElsewhere)
     const double before = residentMegabytes();
     const WorkUnderWay elsewhere;
     Blocks kept;
-    std::jthread([&] { kept = drawHere(); }).join();
+    std::jthread([&] { kept = drawLikeAWindow(); }).join();
     EXPECT_LT(residentMegabytes() - before, 10);
 }
 

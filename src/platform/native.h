@@ -62,18 +62,12 @@ public:
         Removal, // for a directory that its holder has left, to remove it
     };
 
-    DirectoryHold() = default;
-
     /// Holds a directory that belongs to this user and is no link, unless another holds it; else
     /// holds nothing.
     DirectoryHold(const std::filesystem::path& directory, Purpose purpose);
 
     DirectoryHold(DirectoryHold&& other) noexcept : handle_(std::exchange(other.handle_, none)) {}
-    DirectoryHold& operator=(DirectoryHold&& other) noexcept
-    {
-        std::swap(handle_, other.handle_);
-        return *this;
-    }
+    DirectoryHold& operator=(DirectoryHold&&) = delete;
     ~DirectoryHold();
 
     explicit operator bool() const { return handle_ != none; }

@@ -5,11 +5,8 @@
 #include "platform/process.h"
 #include "support/allocations.h"
 
-#include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <thread>
-#include <vector>
 
 namespace {
 

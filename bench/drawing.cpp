@@ -73,7 +73,7 @@ void measureMaps()
 {
     heading("The example map, from its file to the finished PNG (CPU time)");
     const Scratch scratch;
-    const RenderingParameters parameters{.outputDirectory = scratch.path()};
+    const RenderingParameters parameters{.outputDirectory = scratch.folder()};
     const support::Bitmap pixels = support::readPng(renderExample(parameters).postRenderImagePath);
 
     const auto [ours, cairos] = race(
@@ -121,7 +121,7 @@ void measureFlipbooks()
         const std::string text = movingCarOn(scratch.write("lap", lapOf(rows)));
         return RenderingParameters{.flipbookDefinitions =
                                        definitions(readAnimationDefinitions, text),
-                                   .outputDirectory = scratch.path()};
+                                   .outputDirectory = scratch.folder()};
     };
     const RenderingParameters twoMinutes = parametersFor(2400);
     const FrameList frames = mergedFlipbookFrames(twoMinutes.flipbookDefinitions);

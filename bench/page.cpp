@@ -59,7 +59,7 @@ void measurePage()
     };
 
     const Scratch scratch;
-    const drawing::RenderingParameters parameters{.outputDirectory = scratch.path()};
+    const drawing::RenderingParameters parameters{.outputDirectory = scratch.folder()};
     drawing::RenderingState state;
     constexpr int comparedDraws = 500;
     double elapsed = 0;

@@ -190,7 +190,8 @@ END
 
 # Readies Wine for the 32-bit programs, or with "64" for their twin, installing it where it is
 # missing: exports WINEPREFIX (a prefix of its own under build/windows), WINEARCH, WINELOADER,
-# WINEDEBUG and WINEDLLOVERRIDES, gives it a display of its own unless there is one, and starts the
+# WINEDEBUG and WINEDLLOVERRIDES, and a HOME of its own there too, into which the prefix links the
+# user's folders, so that what the programs do under Wine reaches nothing of the machine's; gives it a display of its own unless there is one, and starts the
 # prefix. The caller stops them with stop_wine.
 prepare_wine() {
     if [[ ${1:-32} == 32 ]]; then
@@ -210,7 +211,8 @@ wine64 file    /usr/lib/wine/wine64
 wine   command wine
 END
     fi
-    export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+    export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' HOME=$windows/home
+    mkdir -p "$HOME"
     # Without a display Wine makes no windows, and a program then hears of no end of session.
     if [[ -z ${DISPLAY:-} ]]; then
         require <<<'xvfb command Xvfb'

@@ -3,6 +3,7 @@
 
 #include "drawing/annotations/rendered_annotation.h"
 #include "drawing/traces/flipbook.h"
+#include "platform/directories.h"
 
 #include <string>
 #include <utility>
@@ -35,7 +36,7 @@ struct RenderingParameters {
     std::vector<SomeFlipbook> flipbookDefinitions; // any at all make the render a flipbook
     double tileSize = 32;                          // in pixels or points
     OutputType outputType = OutputType::PNG;
-    std::string outputDirectory = ".";
+    platform::Folder outputDirectory;
     std::string basePath = "."; // of the relative paths that the user types
 };
 

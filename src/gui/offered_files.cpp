@@ -10,37 +10,24 @@ namespace {
 
 using Identities = std::vector<platform::FileIdentity>;
 
-/// None, if the directory cannot be listed now: what it holds is then tried again next time.
-std::vector<std::string> namesIn(const std::string& directory)
-{
-    try {
-        return platform::listDirectory(directory);
-    } catch (const std::runtime_error&) {
-        return {};
-    }
-}
-
-/// Removes all below the directory but the files of those identities and the folders that hold
+/// Removes all below the folder but the files of those identities and the folders that hold
 /// them. What resists is tried again next time.
-void removeAllBut(const std::string& directory, const Identities& kept)
+void removeAllBut(const platform::Folder& folder, const Identities& kept)
 {
-    for (const std::string& name : namesIn(directory)) {
-        if (name == "." || name == "..")
-            continue;
-        const std::string path = platform::joinPath(directory, name);
-        if (platform::isDirectory(path)) {
-            removeAllBut(path, kept);
-            platform::removeFile(path); // if it is empty now
-        } else if (const auto identity = platform::identityOf(path);
-                   !identity || std::ranges::find(kept, *identity) == kept.end()) {
-            platform::removeFile(path);
+    for (const auto& [name, isFolder, identity] : folder.entries()) {
+        if (const auto inner = isFolder ? folder.folder(name) : std::nullopt) {
+            removeAllBut(*inner, kept);
+            if (inner->entries().empty())
+                folder.remove(name);
+        } else if (!identity || std::ranges::find(kept, *identity) == kept.end()) {
+            folder.remove(name); // a link goes as a link
         }
     }
 }
 
 } // namespace
 
-OfferedFiles::OfferedFiles(Publications& publications, std::string directory)
+OfferedFiles::OfferedFiles(Publications& publications, platform::Folder directory)
     : publications_(publications),
       directory_(std::move(directory))
 {}
@@ -51,15 +38,15 @@ OfferedFiles::~OfferedFiles()
         publications_.withdraw(url);
     for (const auto& [url, path] : latest_)
         publications_.withdraw(url);
-    if (!folder_.empty())
-        platform::removeDirectory(folder_);
+    if (folder_)
+        directory_.remove(platform::fileName(folder_->path()));
 }
 
-const std::string& OfferedFiles::makeFolder()
+const platform::Folder& OfferedFiles::makeFolder()
 {
-    if (folder_.empty())
-        folder_ = platform::createNumberedDirectory(platform::joinPath(directory_, "window-"), 1);
-    return folder_;
+    if (!folder_)
+        folder_ = directory_.makeNumbered("window-", 1);
+    return *folder_;
 }
 
 std::string OfferedFiles::offer(Publication file)
@@ -81,8 +68,8 @@ void OfferedFiles::keepLatestOffers()
         if (const auto identity = platform::identityOf(path))
             identities.push_back(*identity);
     }
-    if (!folder_.empty())
-        removeAllBut(folder_, identities);
+    if (folder_)
+        removeAllBut(*folder_, identities);
 }
 
 void OfferedFiles::withdrawAll()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gui/publications.h"
+#include "platform/directories.h"
 
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace velmira::gui {
 class OfferedFiles {
 public:
     /// The folder is made within the directory.
-    OfferedFiles(Publications& publications, std::string directory);
+    OfferedFiles(Publications& publications, platform::Folder directory);
     OfferedFiles(const OfferedFiles&) = delete;
     OfferedFiles& operator=(const OfferedFiles&) = delete;
 
@@ -20,8 +21,8 @@ public:
     /// or not.
     ~OfferedFiles();
 
-    /// Makes the folder unless it is there, and gives its path. Throws if it cannot.
-    const std::string& makeFolder();
+    /// Makes the folder unless it is there, and gives it. Throws if it cannot.
+    const platform::Folder& makeFolder();
 
     /// A new address for a file of the folder.
     std::string offer(Publication file);
@@ -35,8 +36,8 @@ public:
 
 private:
     Publications& publications_;
-    std::string directory_;
-    std::string folder_;
+    platform::Folder directory_;
+    std::optional<platform::Folder> folder_;
     std::vector<std::pair<std::string, std::string>> kept_;   // addresses and paths
     std::vector<std::pair<std::string, std::string>> latest_; // offered since the last keeping
 };

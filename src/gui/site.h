@@ -4,6 +4,8 @@
 // requests here. So those that do not come from our own page are turned away.
 #pragma once
 
+#include "platform/directories.h"
+
 #include "gui/publications.h"
 
 #include <string_view>
@@ -30,7 +32,7 @@ struct Site {
     int port = 0;
     std::string staticDirectory; // served under "/static"
     std::string customPage;      // in the static directory; served at the root
-    std::string filesDirectory;  // where each window makes a folder for the files that it offers
+    platform::Folder filesDirectory; // where each window makes a folder for the files that it offers
 
     /// Whether a request for a WebSocket may become a window.
     bool admitsWindow(const Request& request) const;

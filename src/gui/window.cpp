@@ -8,7 +8,8 @@
 
 namespace velmira::gui {
 
-Window::Window(Connection& connection, Publications& publications, std::string filesDirectory)
+Window::Window(Connection& connection, Publications& publications,
+               platform::Folder filesDirectory)
     : connection_(connection),
       offeredFiles_(publications, std::move(filesDirectory))
 {}

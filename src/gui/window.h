@@ -16,7 +16,7 @@ class Window {
 public:
     /// The window keeps the files that it offers in a folder of its own within the directory,
     /// which goes with the window: nobody is left to follow its links.
-    Window(Connection& connection, Publications& publications, std::string filesDirectory);
+    Window(Connection& connection, Publications& publications, platform::Folder filesDirectory);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 

@@ -34,29 +34,29 @@ void requireAtMost(int longestSide, std::string_view unit, const Framing& framin
                         framing.width, framing.height, unit, longestSide));
 }
 
-void writeSvg(const std::string& path, double width, const Picture& picture,
-              const std::stop_token& stop)
+void writeSvg(const platform::Folder& folder, const std::string& name, double width,
+              const Picture& picture, const std::stop_token& stop)
 {
     Framing framing = exactFraming(extentOf(picture, stop), width);
     framing.height = std::max(framing.height, 1.0);
     requireAtMost(4'000'000, "points", framing); // so that thousandths of a point stay exact
     Typeface typeface;
     Painter painter(picture, framing.toImage, typeface, stop);
-    writeSvgDocument(path, framing.width, framing.height, stop,
+    writeSvgDocument(folder, name, framing.width, framing.height, stop,
                      [&](Canvas& document) { painter.paint(document); });
 }
 
 } // namespace
 
-void writeImage(const std::string& path, double width, const Picture& picture,
-                const std::stop_token& stop)
+void writeImage(const platform::Folder& folder, const std::string& name, double width,
+                const Picture& picture, const std::stop_token& stop)
 {
-    if (path.ends_with(".png"))
-        PngSeries(extentOf(picture, stop), width, stop).write(path, picture);
-    else if (path.ends_with(".svg"))
-        writeSvg(path, width, picture, stop);
+    if (name.ends_with(".png"))
+        PngSeries(extentOf(picture, stop), width, stop).write(folder, name, picture);
+    else if (name.ends_with(".svg"))
+        writeSvg(folder, name, width, picture, stop);
     else
-        throw std::invalid_argument(path + ": no image format has this ending");
+        throw std::invalid_argument(folder.pathOf(name) + ": no image format has this ending");
 }
 
 Framing pngFraming(const Box& extent, double width)
@@ -103,9 +103,10 @@ const std::string& PngSeries::encode(const Picture& picture)
     return lastFile;
 }
 
-void PngSeries::write(const std::string& path, const Picture& picture)
+void PngSeries::write(const platform::Folder& folder, const std::string& name,
+                      const Picture& picture)
 {
-    platform::writeFile(path, encode(picture));
+    platform::writeFile(folder, name, encode(picture));
 }
 
 } // namespace velmira::picture

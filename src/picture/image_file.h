@@ -5,6 +5,7 @@
 #pragma once
 
 #include "picture/picture.h"
+#include "platform/directories.h"
 
 #include <memory>
 #include <stop_token>
@@ -12,10 +13,10 @@
 
 namespace velmira::picture {
 
-/// The ending of the path, ".png" or ".svg", chooses the format. Asked to stop, it throws and
-/// leaves the path as it was.
-void writeImage(const std::string& path, double width, const Picture& picture,
-                const std::stop_token& stop);
+/// The ending of the name, ".png" or ".svg", chooses the format. Asked to stop, it throws and
+/// leaves the folder as it was.
+void writeImage(const platform::Folder& folder, const std::string& name, double width,
+                const Picture& picture, const std::stop_token& stop);
 
 /// Where an extent lies in its image.
 struct Framing {
@@ -40,7 +41,7 @@ public:
     /// The bytes of the PNG file, valid until the next call.
     const std::string& encode(const Picture& picture);
 
-    void write(const std::string& path, const Picture& picture);
+    void write(const platform::Folder& folder, const std::string& name, const Picture& picture);
 
 private:
     struct State;

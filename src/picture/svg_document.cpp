@@ -319,10 +319,11 @@ void SvgDocument::writeSoonerOrLater()
 
 } // namespace
 
-void writeSvgDocument(const std::string& path, double width, double height,
-                      const std::stop_token& stop, const std::function<void(Canvas&)>& painting)
+void writeSvgDocument(const platform::Folder& folder, const std::string& name, double width,
+                      double height, const std::stop_token& stop,
+                      const std::function<void(Canvas&)>& painting)
 {
-    platform::OutputFile file(path);
+    platform::OutputFile file(folder, name);
     SvgDocument document(file, width, height, stop);
     painting(document);
     document.finish();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "picture/canvas.h"
+#include "platform/directories.h"
 
 #include <functional>
 #include <stop_token>
@@ -11,11 +12,12 @@
 namespace velmira::picture {
 
 /// Writes an SVG 1.1 document as wide and high as given in points, with a unit of its canvas to the
-/// point, and puts it under the path once all is painted. Coordinates are written to the nearest
+/// point, and puts it under its name once all is painted. Coordinates are written to the nearest
 /// thousandth of a point, and each letter's outline once, then placed wherever a glyph of the same
 /// name recurs. The same painting gives the same bytes. Asked to stop at any moment, it throws and
-/// leaves the path as it was.
-void writeSvgDocument(const std::string& path, double width, double height,
-                      const std::stop_token& stop, const std::function<void(Canvas&)>& painting);
+/// leaves the folder as it was.
+void writeSvgDocument(const platform::Folder& folder, const std::string& name, double width,
+                      double height, const std::stop_token& stop,
+                      const std::function<void(Canvas&)>& painting);
 
 } // namespace velmira::picture

@@ -2,8 +2,10 @@
 
 #include "platform/files.h"
 #include "platform/native.h"
+#include "platform/paths.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <tuple>
 
 namespace velmira::platform {
@@ -18,24 +20,26 @@ fs::file_status statusOf(const std::string& path)
     return fs::status(pathOf(path), ignored);
 }
 
-void removeTree(const fs::path& directory);
-
-/// Unlike std::filesystem::remove_all, this goes on after an entry that resists.
-void removeEntries(const fs::path& directory)
+/// Removes all in a directory but the entry of that name, through the directory itself. Unlike
+/// std::filesystem::remove_all, this goes on after an entry that resists.
+void removeEntries(const native::Directory& directory, const native::Directory* aside,
+                   std::string_view except = {})
 {
-    std::error_code error;
-    std::error_code ignored;
-    for (fs::directory_iterator entry(directory, error), end; entry != end;
-         entry.increment(error)) {
-        if (native::remove(entry->path()) && !entry->is_symlink(ignored))
-            removeTree(entry->path());
+    for (const native::Listed& entry : directory.list()) {
+        if (entry.name == except)
+            continue;
+        if (!entry.isDirectory) {
+            std::ignore = directory.removeFile(entry.name, aside);
+            continue;
+        }
+        const auto inner = directory.openDirectory(entry.name);
+        if (!inner) { // a link to a directory, gone as a link, or one that is left as it is
+            std::ignore = directory.removeFile(entry.name, aside);
+            continue;
+        }
+        removeEntries(*inner, aside);
+        std::ignore = directory.removeDirectory(entry.name, *inner);
     }
-}
-
-void removeTree(const fs::path& directory)
-{
-    removeEntries(directory);
-    std::ignore = native::remove(directory); // what resists stays
 }
 
 /// Whether the name is prefix + digits, also with "-removed" after them.
@@ -49,26 +53,138 @@ bool isRunDirectoryName(std::string_view name, std::string_view prefix)
     return !name.empty() && std::ranges::all_of(name, [](char c) { return c >= '0' && c <= '9'; });
 }
 
+/// Removes a run's directory, which the caller holds, and its mark last of all: a directory that
+/// resists stays marked, for the next start to try again.
+bool removeRun(const native::Directory& run)
+{
+    // Whoever still writes into it may add what the first round missed.
+    constexpr int rounds = 3;
+    for (int round = 0; round < rounds; ++round) {
+        removeEntries(run, &run, native::RunMark::name);
+        const std::vector<native::Listed> left = run.list();
+        if (left.size() == 1 && left.front().name == native::RunMark::name)
+            break;
+        if (round + 1 == rounds)
+            return false;
+    }
+    return !run.removeFile(native::RunMark::name, nullptr);
+}
+
+std::shared_ptr<const native::Directory> opened(const std::string& path)
+{
+    auto directory = native::Directory::open(pathOf(path));
+    if (!directory)
+        throw fileError(path, "open", directory.error().message());
+    return std::make_shared<const native::Directory>(std::move(*directory));
+}
+
+/// Makes the first of prefix + n, prefix + (n + 1), ... within that is not taken, and gives its
+/// name too.
+std::pair<std::string, native::Directory> makeNumbered(const native::Directory& within,
+                                                       std::string_view prefix, std::int64_t n)
+{
+    for (;; ++n) {
+        std::string name = std::string(prefix) + std::to_string(n);
+        if (const std::error_code error = within.makeDirectory(name)) {
+            if (error == std::errc::file_exists)
+                continue;
+            throw fileError(joinPath(within.path(), name), "create", error.message());
+        }
+        auto made = within.openDirectory(name);
+        if (made)
+            return {std::move(name), std::move(*made)};
+        // Another has taken its place already, as only the same user can; it stays theirs.
+    }
+}
+
 } // namespace
 
-struct RunDirectory::Hold {
-    native::DirectoryHold hold;
-};
+Folder::Folder(const std::string& path) : directory_(opened(path)), path_(path) {}
 
-RunDirectory::RunDirectory(const std::string& prefix, std::int64_t n)
+const std::string& Folder::path() const
 {
-    // Between its creation and its hold, another start may take the directory for one that an
-    // ended run left, and remove it. Then it makes way for the next number.
+    return path_;
+}
+
+std::string Folder::pathOf(std::string_view name) const
+{
+    return joinPath(path_, name);
+}
+
+const native::Directory& Folder::native() const
+{
+    if (!directory_)
+        throw std::logic_error("no folder has been given");
+    return *directory_;
+}
+
+Folder Folder::makeNumbered(std::string_view prefix, std::int64_t n) const
+{
+    auto [name, made] = platform::makeNumbered(native(), prefix, n);
+    Folder folder;
+    folder.path_ = pathOf(name);
+    folder.directory_ = std::make_shared<const native::Directory>(std::move(made));
+    folder.aside_ = aside_;
+    return folder;
+}
+
+std::optional<Folder> Folder::folder(std::string_view name) const
+{
+    auto opened = native().openDirectory(name);
+    if (!opened)
+        return std::nullopt;
+    Folder folder;
+    folder.path_ = pathOf(name);
+    folder.directory_ = std::make_shared<const native::Directory>(std::move(*opened));
+    folder.aside_ = aside_;
+    return folder;
+}
+
+std::vector<Folder::Entry> Folder::entries() const
+{
+    std::vector<Entry> entries;
+    for (auto& [name, isDirectory] : native().list()) {
+        auto identity = native().identityOf(name);
+        entries.push_back({std::move(name), isDirectory, identity});
+    }
+    return entries;
+}
+
+bool Folder::remove(std::string_view name) const
+{
+    const native::Directory& directory = native();
+    const auto inner = directory.openDirectory(name);
+    if (!inner)
+        return !directory.removeFile(name, aside());
+    // Under another name the folder is out of reach of whoever still writes into it by its path.
+    const std::string removed = std::string(name) + "-removed";
+    const bool isRenamed = !directory.rename(name, removed);
+    removeEntries(*inner, aside());
+    return !directory.removeDirectory(isRenamed ? removed : name, *inner);
+}
+
+RunDirectory::RunDirectory(const Folder& within, std::string_view prefix, std::int64_t n)
+    : within_(within)
+{
+    // Between its making and its hold, another start, of an earlier build, may take the directory
+    // for one that an ended run left, and remove it, or a lock taken may not be that directory's.
+    // Then it makes way for the next number.
     constexpr int mostTries = 100;
     for (int tries = 0; tries < mostTries; ++tries) {
-        path_ = createNumberedDirectory(prefix, n);
-        native::DirectoryHold hold(pathOf(path_), native::DirectoryHold::Purpose::Life);
-        if (hold) {
-            hold_ = std::make_unique<Hold>(std::move(hold));
-            return;
-        }
+        auto [name, made] = makeNumbered(within.native(), prefix, n);
+        n = std::stoll(name.substr(prefix.size())) + 1;
+        auto mark = native::RunMark::take(made);
+        if (!mark || within.native().identityOf(name) != made.identity())
+            continue;
+        name_ = std::move(name);
+        folder_.path_ = within.pathOf(name_);
+        folder_.directory_ = std::make_shared<const native::Directory>(std::move(made));
+        folder_.aside_ = folder_.directory_;
+        mark_ = std::make_unique<native::RunMark>(std::move(*mark));
+        return;
     }
-    throw fileError(path_, "hold", "another program holds it");
+    throw fileError(within.pathOf(std::string(prefix) + std::to_string(n - 1)), "hold",
+                    "another program holds it");
 }
 
 RunDirectory::~RunDirectory()
@@ -78,26 +194,30 @@ RunDirectory::~RunDirectory()
 
 void RunDirectory::remove()
 {
-    // Held, it could not be renamed on Windows. Whoever takes it in between removes it as well.
-    if (!std::exchange(hold_, nullptr))
+    if (!mark_)
         return;
-    removeDirectory(path_);
+    const bool isEmptied = removeRun(folder_.native());
+    // On Windows the hold keeps the directory from being deleted, by this program too. Should it
+    // be taken once this has let go, whoever takes it removes it as well.
+    mark_.reset();
+    if (isEmptied)
+        std::ignore = within_.native().removeDirectory(name_, folder_.native());
 }
 
-void removeAbandonedDirectories(const std::string& folder, std::string_view prefix)
+void removeAbandonedDirectories(const Folder& folder, std::string_view prefix)
 {
-    std::error_code ignored;
-    for (fs::directory_iterator entry(pathOf(folder), ignored), end; entry != end;
-         entry.increment(ignored)) {
-        if (!isRunDirectoryName(native::fromPath(entry->path().filename()), prefix)) {
-            native::removeIfMovedAside(entry->path());
+    const native::Directory& within = folder.native();
+    for (const native::Listed& entry : within.list()) {
+        if (!entry.isDirectory || !isRunDirectoryName(entry.name, prefix))
             continue;
-        }
-        const native::DirectoryHold hold(entry->path(), native::DirectoryHold::Purpose::Removal);
-        if (!hold)
-            continue; // its run still runs, or it is not a run's
-        removeEntries(entry->path());
-        std::ignore = hold.removeEmpty(entry->path());
+        const auto run = within.openDirectory(entry.name);
+        if (!run || !run->isOwn())
+            continue;
+        const auto mark = native::RunMark::takeOver(*run);
+        if (!mark)
+            continue; // its run still runs, or it is not this program's, or nothing tells
+        if (removeRun(*run))
+            std::ignore = within.removeDirectory(entry.name, *run);
     }
 }
 
@@ -146,33 +266,6 @@ std::vector<std::string> listDirectory(const std::string& directory)
     if (error)
         throw fileError(directory, "list", error.message());
     return names;
-}
-
-std::string createNumberedDirectory(const std::string& prefix, std::int64_t n)
-{
-    for (;; ++n) {
-        std::string path = prefix + std::to_string(n);
-        const std::error_code error = native::createPrivateDirectory(pathOf(path));
-        if (!error)
-            return path;
-        if (error != std::errc::file_exists)
-            throw fileError(path, "create", error.message());
-    }
-}
-
-void removeDirectory(const std::string& directory)
-{
-    // Under another name the directory is out of reach of whoever still writes into it, and what
-    // they have open goes with the rest.
-    const std::string path = directory + "-removed";
-    std::error_code error;
-    fs::rename(pathOf(directory), pathOf(path), error);
-    removeTree(pathOf(error ? directory : path));
-}
-
-bool removeFile(const std::string& path)
-{
-    return !native::remove(pathOf(path)); // a path that names nothing is no error
 }
 
 } // namespace velmira::platform

@@ -42,17 +42,24 @@ FileHandle openRegular(const std::string& path, Access access)
     return file;
 }
 
+/// The path that a write replaces a file under: the given one, or where its links lead.
 std::string withLinksFollowed(std::string path)
 {
     constexpr int mostLinks = 40;
     for (int links = 0; links < mostLinks; ++links) {
         std::error_code noLink;
         const fs::path target = fs::read_symlink(pathOf(path), noLink);
-        if (noLink)
+        if (noLink || !native::mayFollow(pathOf(path)))
             return path;
         path = joinPath(directoryOf(path), native::fromPath(target));
     }
     throw fileError(path, "open for writing", "too many links");
+}
+
+Folder folderOf(const std::string& path)
+{
+    const std::string_view directory = directoryOf(path);
+    return Folder(directory.empty() ? "." : std::string(directory));
 }
 
 } // namespace
@@ -88,35 +95,60 @@ std::string_view InputFile::read(std::span<char> buffer)
     return {buffer.data(), count};
 }
 
-OutputFile::OutputFile(std::string path) : path_(std::move(path))
+OutputFile::OutputFile(Folder folder, std::string name)
+    : path_(folder.pathOf(name)),
+      folder_(std::move(folder)),
+      name_(std::move(name))
 {
-    std::error_code ignored;
-    const fs::file_status existing = fs::status(pathOf(path_), ignored);
-    if (fs::exists(existing)) // renaming alone would also replace a file that the user protects
-        file_ = openRegular(path_, Access::Update);
-    openDraft();
-    if (fs::exists(existing))
-        fs::permissions(pathOf(draft_), existing.permissions(), ignored);
+    open();
+}
+
+OutputFile::OutputFile(const std::string& path) : path_(path)
+{
+    const std::string target = withLinksFollowed(path);
+    folder_ = folderOf(target);
+    name_ = fileName(target);
+    open();
 }
 
 OutputFile::~OutputFile()
 {
     file_.reset();
     if (!draft_.empty())
-        std::ignore = native::remove(pathOf(draft_));
+        std::ignore = folder_.native().removeFile(draft_, nullptr);
 }
 
-void OutputFile::openDraft()
+void OutputFile::open()
 {
-    target_ = withLinksFollowed(path_);
-    for (int number = 0;; ++number) {
-        draft_ = joinPath(directoryOf(target_), ".velmira-draft-" + std::to_string(number));
-        std::FILE* const file = native::open(pathOf(draft_), Access::CreateNew);
-        if (file != nullptr)
-            return file_.reset(file);
-        if (errno != EEXIST)
-            throw fileError(path_, "create", lastReason());
+    const native::Directory& directory = folder_.native();
+    // Renaming alone would also replace a file that the user protects. A link is replaced.
+    FileHandle existing;
+    if (const native::Kind kind = directory.kindOf(name_); kind == native::Kind::Other) {
+        throw fileError(path_, "open for writing", "not a regular file");
+    } else if (kind == native::Kind::File || kind == native::Kind::Directory) {
+        existing.reset(directory.openFile(name_, Access::Update));
+        if (!existing && errno != ELOOP) {
+            const std::string reason = lastReason();
+            throw fileError(path_, "open for writing", reason);
+        }
+        if (existing && !native::regularFileSize(existing.get()))
+            throw fileError(path_, "open for writing", "not a regular file");
     }
+
+    for (int number = 0;; ++number) {
+        draft_ = ".velmira-draft-" + std::to_string(number);
+        if (std::FILE* const file = directory.createFile(draft_)) {
+            file_.reset(file);
+            break;
+        }
+        if (errno != EEXIST) {
+            const std::string reason = lastReason();
+            draft_.clear();
+            throw fileError(path_, "create", reason);
+        }
+    }
+    if (existing)
+        native::copyPermissions(existing.get(), file_.get());
 }
 
 void OutputFile::write(std::string_view bytes)
@@ -132,7 +164,7 @@ void OutputFile::commit()
     if (draft_.empty())
         return;
 
-    if (const std::error_code error = native::replace(pathOf(draft_), pathOf(target_)))
+    if (const std::error_code error = folder_.native().replace(draft_, name_, folder_.aside()))
         throw fileError(path_, "write", error.message());
     draft_.clear();
 }
@@ -152,9 +184,9 @@ std::string readFile(const std::string& path, std::size_t limit)
     return bytes;
 }
 
-void writeFile(const std::string& path, std::string_view bytes)
+void writeFile(const Folder& folder, const std::string& name, std::string_view bytes)
 {
-    OutputFile file(path);
+    OutputFile file(folder, name);
     file.write(bytes);
     file.commit();
 }

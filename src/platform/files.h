@@ -46,10 +46,17 @@ private:
 };
 
 /// A regular file that appears under its name complete or not at all: until commit() has
-/// succeeded, the path is as it was. Links are followed.
+/// succeeded, the name is as it was.
 class OutputFile {
 public:
-    explicit OutputFile(std::string path);
+    /// A file of a folder of the program's own: a link of that name is replaced, not followed.
+    OutputFile(Folder folder, std::string name);
+
+    /// A file anywhere. Links are followed, but for one in a directory that others may write that
+    /// neither this user nor the directory's owner owns, and on Windows for any: those are
+    /// replaced.
+    explicit OutputFile(const std::string& path);
+
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();
@@ -58,18 +65,19 @@ public:
     void commit();
 
 private:
-    void openDraft();
+    void open();
 
-    std::string path_;
-    std::string target_; // the path, with links followed
-    std::string draft_;  // empty when there is no draft to rename or remove
+    std::string path_; // as given, for messages
+    Folder folder_;
+    std::string name_;
+    std::string draft_; // empty when there is no draft to rename or remove
     FileHandle file_;
 };
 
 /// Reads a regular file, or its beginning if it is longer than the limit.
 std::string readFile(const std::string& path, std::size_t limit = SIZE_MAX);
 
-void writeFile(const std::string& path, std::string_view bytes);
+void writeFile(const Folder& folder, const std::string& name, std::string_view bytes);
 
 /// The size of a regular file that can be opened for reading.
 std::optional<std::uint64_t> readableFileSize(const std::string& path);

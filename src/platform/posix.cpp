@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <span>
@@ -78,16 +80,6 @@ std::FILE* native::open(const fs::path& path, Access access)
     return file;
 }
 
-std::error_code native::remove(const fs::path& path)
-{
-    return std::remove(path.c_str()) == 0 || errno == ENOENT ? std::error_code() : lastError();
-}
-
-std::error_code native::replace(const fs::path& from, const fs::path& to)
-{
-    return std::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : lastError();
-}
-
 std::optional<std::uint64_t> native::regularFileSize(std::FILE* file)
 {
     struct stat status{};
@@ -117,44 +109,292 @@ bool native::hasDotEntries(const fs::path& /*directory*/)
     return true;
 }
 
-std::error_code native::createPrivateDirectory(const fs::path& path)
+bool native::mayFollow(const fs::path& link)
 {
-    return mkdir(path.c_str(), S_IRWXU) == 0 ? std::error_code() : lastError();
+    // As the kernel's rule for opening through links in directories that everyone may write.
+    struct stat linkStatus{};
+    struct stat directoryStatus{};
+    if (lstat(link.c_str(), &linkStatus) != 0)
+        return true;
+    const fs::path directory = link.has_parent_path() ? link.parent_path() : fs::path(".");
+    if (stat(directory.c_str(), &directoryStatus) != 0)
+        return false;
+    return (directoryStatus.st_mode & S_IWOTH) == 0 || linkStatus.st_uid == geteuid()
+           || linkStatus.st_uid == directoryStatus.st_uid;
 }
 
-native::DirectoryHold::DirectoryHold(const fs::path& directory, Purpose /*purpose*/)
+void native::copyPermissions(std::FILE* from, std::FILE* to)
 {
-    // The lock is the directory's own: it outlasts a rename, and goes with the last descriptor.
-    const int descriptor =
-        ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status{};
+    if (fstat(fileno(from), &status) == 0)
+        fchmod(fileno(to), status.st_mode & 07777);
+}
+
+namespace {
+
+/// Whether a name is that of an entry of the directory itself.
+bool isPlainName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && !name.contains('/')
+           && !name.contains('\0');
+}
+
+std::string nameText(std::string_view name)
+{
+    return std::string(name);
+}
+
+std::error_code failure(int error)
+{
+    return {error, std::generic_category()};
+}
+
+std::optional<FileIdentity> identityOfStatus(const struct stat& status)
+{
+    return FileIdentity(status.st_dev, status.st_ino);
+}
+
+} // namespace
+
+std::expected<native::Directory, std::error_code> native::Directory::open(const fs::path& path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
-        return;
-    struct stat held{};
-    struct stat named{};
-    // Should the directory have been removed before the lock was had, the name is no longer its.
-    if (fstat(descriptor, &held) != 0 || held.st_uid != geteuid()
-        || flock(descriptor, LOCK_EX | LOCK_NB) != 0 || lstat(directory.c_str(), &named) != 0
-        || named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
-        close(descriptor);
-        return;
-    }
-    handle_ = descriptor;
+        return std::unexpected(lastError());
+    return Directory(descriptor, fromPath(path));
 }
 
-native::DirectoryHold::~DirectoryHold()
+native::Directory::~Directory()
 {
     if (handle_ != none)
         close(static_cast<int>(handle_));
 }
 
-std::error_code native::DirectoryHold::removeEmpty(const fs::path& directory) const
+std::vector<native::Listed> native::Directory::list() const
 {
-    return rmdir(directory.c_str()) == 0 ? std::error_code() : lastError();
+    std::vector<Listed> entries;
+    const int descriptor = dup(static_cast<int>(handle_));
+    if (descriptor < 0)
+        return entries;
+    DIR* const listing = fdopendir(descriptor);
+    if (listing == nullptr) {
+        close(descriptor);
+        return entries;
+    }
+    rewinddir(listing); // the descriptor shares its place with the one it copies
+    while (const dirent* entry = readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (!isPlainName(name))
+            continue;
+        bool isDirectory = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN)
+            isDirectory = kindOf(name) == Kind::Directory;
+        entries.push_back({nameText(name), isDirectory});
+    }
+    closedir(listing);
+    return entries;
 }
 
-void native::removeIfMovedAside(const fs::path& /*path*/)
+std::error_code native::Directory::makeDirectory(std::string_view name) const
 {
-    // Here remove() and replace() move nothing aside.
+    if (!isPlainName(name))
+        return failure(EINVAL);
+    return mkdirat(static_cast<int>(handle_), nameText(name).c_str(), S_IRWXU) == 0
+               ? std::error_code()
+               : lastError();
+}
+
+std::expected<native::Directory, std::error_code>
+native::Directory::openDirectory(std::string_view name) const
+{
+    if (!isPlainName(name))
+        return std::unexpected(failure(EINVAL));
+    const int descriptor = openat(static_cast<int>(handle_), nameText(name).c_str(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::unexpected(lastError());
+    Directory opened(descriptor, path_ + '/' + nameText(name));
+    // Nor one of another file system that is mounted there.
+    struct stat outer{};
+    struct stat inner{};
+    if (fstat(static_cast<int>(handle_), &outer) != 0 || fstat(descriptor, &inner) != 0
+        || outer.st_dev != inner.st_dev)
+        return std::unexpected(failure(EXDEV));
+    return opened;
+}
+
+std::FILE* native::Directory::createFile(std::string_view name) const
+{
+    if (!isPlainName(name)) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int descriptor =
+        openat(static_cast<int>(handle_), nameText(name).c_str(),
+               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* const file = fdopen(descriptor, "wb");
+    if (file == nullptr)
+        close(descriptor);
+    return file;
+}
+
+std::FILE* native::Directory::openFile(std::string_view name, Access access) const
+{
+    if (!isPlainName(name)) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int flags = openFlags(access);
+    const int descriptor = openat(static_cast<int>(handle_), nameText(name).c_str(),
+                                  flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* const file = fdopen(descriptor, (flags & O_WRONLY) != 0 ? "wb" : "rb");
+    if (file == nullptr)
+        close(descriptor);
+    return file;
+}
+
+std::error_code native::Directory::removeFile(std::string_view name, const Directory* /*aside*/) const
+{
+    if (!isPlainName(name))
+        return failure(EINVAL);
+    // Unlinking a link removes the link, and an open file goes once it is closed.
+    return unlinkat(static_cast<int>(handle_), nameText(name).c_str(), 0) == 0 || errno == ENOENT
+               ? std::error_code()
+               : lastError();
+}
+
+std::error_code native::Directory::removeDirectory(std::string_view name,
+                                                   const Directory& which) const
+{
+    if (!isPlainName(name))
+        return failure(EINVAL);
+    if (!which.identity() || identityOf(name) != which.identity())
+        return failure(ENOENT);
+    return unlinkat(static_cast<int>(handle_), nameText(name).c_str(), AT_REMOVEDIR) == 0
+               ? std::error_code()
+               : lastError();
+}
+
+std::error_code native::Directory::rename(std::string_view from, std::string_view to) const
+{
+    if (!isPlainName(from) || !isPlainName(to))
+        return failure(EINVAL);
+    const int descriptor = static_cast<int>(handle_);
+    return renameat2(descriptor, nameText(from).c_str(), descriptor, nameText(to).c_str(),
+                     RENAME_NOREPLACE)
+                   == 0
+               ? std::error_code()
+               : lastError();
+}
+
+std::error_code native::Directory::replace(std::string_view from, std::string_view to,
+                                           const Directory* /*aside*/) const
+{
+    if (!isPlainName(from) || !isPlainName(to))
+        return failure(EINVAL);
+    const int descriptor = static_cast<int>(handle_);
+    return renameat(descriptor, nameText(from).c_str(), descriptor, nameText(to).c_str()) == 0
+               ? std::error_code()
+               : lastError();
+}
+
+native::Kind native::Directory::kindOf(std::string_view name) const
+{
+    struct stat status{};
+    if (!isPlainName(name)
+        || fstatat(static_cast<int>(handle_), nameText(name).c_str(), &status, AT_SYMLINK_NOFOLLOW)
+               != 0)
+        return Kind::None;
+    if (S_ISREG(status.st_mode))
+        return Kind::File;
+    if (S_ISDIR(status.st_mode))
+        return Kind::Directory;
+    return S_ISLNK(status.st_mode) ? Kind::Link : Kind::Other;
+}
+
+std::optional<FileIdentity> native::Directory::identityOf(std::string_view name) const
+{
+    struct stat status{};
+    if (!isPlainName(name)
+        || fstatat(static_cast<int>(handle_), nameText(name).c_str(), &status, AT_SYMLINK_NOFOLLOW)
+               != 0)
+        return std::nullopt;
+    return identityOfStatus(status);
+}
+
+std::optional<FileIdentity> native::Directory::identity() const
+{
+    struct stat status{};
+    if (fstat(static_cast<int>(handle_), &status) != 0)
+        return std::nullopt;
+    return identityOfStatus(status);
+}
+
+bool native::Directory::isOwn() const
+{
+    struct stat status{};
+    return fstat(static_cast<int>(handle_), &status) == 0 && status.st_uid == geteuid();
+}
+
+namespace {
+
+/// Whose hold counts for a run, and whether there is one.
+std::string markText(bool isHeld)
+{
+    return "posix " + std::to_string(geteuid()) + (isHeld ? " lock\n" : " none\n");
+}
+
+} // namespace
+
+std::optional<native::RunMark> native::RunMark::take(const Directory& run)
+{
+    const int descriptor =
+        openat(static_cast<int>(run.handle_), nameText(name).c_str(),
+               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    if (descriptor < 0)
+        return RunMark(none, false); // unmarked, it is nobody's to remove
+    RunMark mark(descriptor, false);
+    // Some file systems lock nothing, or lock only what is open for writing, and on some the
+    // files show another owner. A run there still runs, but is marked as one without a hold.
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+        struct stat status{};
+        mark.isHeld_ = run.isOwn() && fstat(descriptor, &status) == 0 && status.st_uid == geteuid();
+    } else if (errno == EWOULDBLOCK) {
+        return std::nullopt;
+    }
+    const std::string text = markText(mark.isHeld_);
+    if (::write(descriptor, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        mark.isHeld_ = false;
+    return mark;
+}
+
+std::optional<native::RunMark> native::RunMark::takeOver(const Directory& run)
+{
+    const int descriptor = openat(static_cast<int>(run.handle_), nameText(name).c_str(),
+                                  O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
+        return std::nullopt;
+    RunMark mark(descriptor, false);
+    struct stat status{};
+    std::array<char, 64> text{};
+    const std::string expected = markText(true);
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid()
+        || pread(descriptor, text.data(), text.size(), 0) != static_cast<ssize_t>(expected.size())
+        || std::string_view(text.data(), expected.size()) != expected
+        || flock(descriptor, LOCK_EX | LOCK_NB) != 0)
+        return std::nullopt;
+    mark.isHeld_ = true;
+    return mark;
+}
+
+native::RunMark::~RunMark()
+{
+    if (handle_ != none)
+        close(static_cast<int>(handle_));
 }
 
 PathSyntax nativePaths()

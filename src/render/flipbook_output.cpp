@@ -15,32 +15,36 @@ namespace {
 
 using platform::joinPath;
 
-/// A directory that goes with all in it, unless the run gets as far as keeping it.
-class DraftDirectory {
+/// A folder that goes with all in it, unless the run gets as far as keeping it.
+class DraftFolder {
 public:
-    explicit DraftDirectory(std::string path) : path_(std::move(path)) {}
-    DraftDirectory(const DraftDirectory&) = delete;
-    DraftDirectory& operator=(const DraftDirectory&) = delete;
-    ~DraftDirectory()
+    DraftFolder(const platform::Folder& within, std::string_view prefix, int number)
+        : within_(within),
+          folder_(within.makeNumbered(prefix, number))
+    {}
+    DraftFolder(const DraftFolder&) = delete;
+    DraftFolder& operator=(const DraftFolder&) = delete;
+    ~DraftFolder()
     {
         if (!isKept_)
-            platform::removeDirectory(path_);
+            within_.remove(platform::fileName(folder_.path()));
     }
 
-    const std::string& path() const { return path_; }
+    const platform::Folder& folder() const { return folder_; }
     void keep() { isKept_ = true; }
 
 private:
-    std::string path_;
+    const platform::Folder& within_;
+    platform::Folder folder_;
     bool isKept_ = false;
 };
 
-std::string freeArchivePath(const std::string& directory, int number)
+std::string freeArchiveName(const platform::Folder& folder, int number)
 {
     for (;; ++number) {
-        std::string path = joinPath(directory, fmt::format("flipbook-{}.zip", number));
-        if (!platform::pathExists(path))
-            return path;
+        std::string name = fmt::format("flipbook-{}.zip", number);
+        if (!platform::pathExists(folder.pathOf(name)))
+            return name;
     }
 }
 
@@ -60,13 +64,13 @@ FlipbookFiles renderFlipbook(const picture::Picture& map, const std::string& tra
     // The frames go straight into the archive: a folder of many files would cost every step after
     // it, removing them included. So the frames directory holds only the backdrop.
     const std::string prefix = fmt::format("flipbook-{}-", platform::safeNamePart(trackName));
-    DraftDirectory directory(
-        platform::createNumberedDirectory(joinPath(parameters.outputDirectory, prefix), number));
+    DraftFolder directory(parameters.outputDirectory, prefix, number);
     const std::string backdropName = "backdrop.png";
-    FlipbookFiles files{joinPath(directory.path(), backdropName),
-                        freeArchivePath(parameters.outputDirectory, number)};
+    const std::string archiveName = freeArchiveName(parameters.outputDirectory, number);
+    const FlipbookFiles files{directory.folder().pathOf(backdropName),
+                              parameters.outputDirectory.pathOf(archiveName)};
 
-    ZipWriter archive(files.archive);
+    ZipWriter archive(parameters.outputDirectory, archiveName);
     const auto entryName = [&](std::string_view name) {
         return fmt::format("{}/{}", platform::baseName(files.archive), name);
     };
@@ -76,7 +80,7 @@ FlipbookFiles renderFlipbook(const picture::Picture& map, const std::string& tra
     }
     const std::string& backdrop =
         images.encode(over(combinedFlipbookBackdrop(parameters.flipbookDefinitions, stop), map));
-    platform::writeFile(files.backdrop, backdrop);
+    platform::writeFile(directory.folder(), backdropName, backdrop);
     archive.add(entryName(backdropName), backdrop);
     archive.finish();
     directory.keep();

@@ -34,10 +34,9 @@ std::string_view imageName(OutputType type)
 std::string renderSingleImage(const Picture& map, const RenderingParameters& parameters,
                               const std::stop_token& stop)
 {
-    std::string path =
-        platform::joinPath(parameters.outputDirectory, imageName(parameters.outputType));
-    writeImage(path, outputWidth(parameters), map, stop);
-    return path;
+    const std::string name(imageName(parameters.outputType));
+    writeImage(parameters.outputDirectory, name, outputWidth(parameters), map, stop);
+    return parameters.outputDirectory.pathOf(name);
 }
 
 } // namespace

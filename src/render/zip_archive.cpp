@@ -14,7 +14,10 @@ constexpr std::uint64_t mostBytes = 0xFFFF'FFFE; // all ones would announce a ZI
 } // namespace
 
 struct ZipWriter::State {
-    explicit State(std::string itsPath) : path(std::move(itsPath)), file(path) {}
+    State(const platform::Folder& folder, const std::string& name)
+        : path(folder.pathOf(name)),
+          file(folder, name)
+    {}
 
     std::uint32_t fitting(std::uint64_t bytes) const
     {
@@ -45,7 +48,9 @@ struct ZipWriter::State {
     bool isFinished = false;
 };
 
-ZipWriter::ZipWriter(const std::string& path) : state_(std::make_unique<State>(path)) {}
+ZipWriter::ZipWriter(const platform::Folder& folder, const std::string& name)
+    : state_(std::make_unique<State>(folder, name))
+{}
 
 ZipWriter::~ZipWriter() = default;
 

@@ -1,6 +1,8 @@
 // ZIP archives of deflated entries, written one entry at a time.
 #pragma once
 
+#include "platform/directories.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,12 +11,12 @@ namespace velmira::render {
 
 inline constexpr std::size_t mostZipEntries = 65535;
 
-/// Writes under a draft name: whatever the path holds stays there until finish() has succeeded,
+/// Writes under a draft name: whatever the name holds stays there until finish() has succeeded,
 /// and a writer that goes unfinished leaves nothing. Throws if the entries or their 4 GiB would not
 /// fit, and if it is used once it has finished.
 class ZipWriter {
 public:
-    explicit ZipWriter(const std::string& path);
+    ZipWriter(const platform::Folder& folder, const std::string& name);
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
     ~ZipWriter();

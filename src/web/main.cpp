@@ -33,9 +33,9 @@ constexpr std::string_view runDirectoryPrefix = "velmira-";
 /// left is gone.
 platform::RunDirectory makeRunDirectory()
 {
-    const std::string temporary = platform::temporaryDirectory();
+    const platform::Folder temporary(platform::temporaryDirectory());
     platform::removeAbandonedDirectories(temporary, runDirectoryPrefix);
-    return {platform::joinPath(temporary, runDirectoryPrefix), platform::processId()};
+    return {temporary, runDirectoryPrefix, platform::processId()};
 }
 
 void run(const std::vector<std::string>& arguments)
@@ -52,7 +52,7 @@ void run(const std::vector<std::string>& arguments)
     const int port = web::readPort(options.port);
     platform::print(Stream::Output, fmt::format(greeting, web::versionText, port));
 
-    gui::Server server({port, staticDirectory, "index.html", runDirectory.path()},
+    gui::Server server({port, staticDirectory, "index.html", runDirectory.folder()},
                        [&](gui::Window& window) { web::setup(options.initialDirectory, window); });
     const platform::EndRequest request = endRequests.await();
 

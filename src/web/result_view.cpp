@@ -48,24 +48,26 @@ gui::Publication underItsName(const std::string& path, std::string mimeType)
 }
 
 /// Most draws repeat the last track, and replacing a file costs more than reading it.
-void writeUnlessThere(const std::string& path, const std::string& bytes)
+void writeUnlessThere(const platform::Folder& folder, const std::string& path,
+                      const std::string& bytes)
 {
     if (!platform::isFile(path) || platform::readFile(path) != bytes)
-        platform::writeFile(path, bytes);
+        platform::writeFile(folder, std::string(platform::fileName(path)), bytes);
 }
 
 /// The copy of the track, and the copy of its terrain alone.
 std::pair<gui::Publication, gui::Publication> writeCopies(const PostRenderInfo& info,
-                                                          const std::string& directory)
+                                                          const platform::Folder& folder)
 {
+    const std::string& directory = folder.path();
     const std::string bytesType = "application/octet-stream";
     const auto track = underItsName(trackCopyPath(directory, info.postRenderTrackName), bytesType);
     auto terrain = underItsName(terrainCopyPath(directory, info.postRenderTrackName), bytesType);
 
-    writeUnlessThere(track.path, info.postRenderTrackData);
+    writeUnlessThere(folder, track.path, info.postRenderTrackData);
     if (platform::isSameFile(track.path, terrain.path)) // as for a track called ABCDEF-T
         terrain.path += ".terrain";
-    writeUnlessThere(terrain.path, track::terrainOnlyTrackBytes(info.postRenderTrackData));
+    writeUnlessThere(folder, terrain.path, track::terrainOnlyTrackBytes(info.postRenderTrackData));
     return {track, terrain};
 }
 

@@ -5,7 +5,8 @@ import assert from "node:assert/strict";
 import { execFileSync, spawn, spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { once } from "node:events";
-import { copyFileSync, cpSync, existsSync, linkSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { copyFileSync, cpSync, existsSync, linkSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { get } from "node:http";
 import { createServer } from "node:net";
 import { dirname, join } from "node:path";
@@ -457,10 +458,11 @@ describe(`the ${bits}-bit Windows programs`, () => {
       return runDirectories().split("\n").find((path) => path && !earlier.includes(path));
     }
 
-    const runDirectoryNames = () => readdirSync(runDirectory()).sort();
+    /** The pages' folders, without the run's mark and what waits for downloads. */
+    const runDirectoryNames = () => readdirSync(runDirectory()).filter((name) => !name.startsWith(".")).sort();
 
-    /** What downloads of files that have been replaced or removed since keep in the temporary folder. */
-    const movedAside = () => readdirSync(dirname(runDirectory())).filter((name) => name.startsWith(".velmira-removed-"));
+    /** What downloads of files that have been replaced or removed since keep in the run directory. */
+    const movedAside = () => readdirSync(runDirectory()).filter((name) => name.startsWith(".velmira-removed-"));
 
     /** Waits up to a second for the test to hold. */
     async function withinASecond(test) {
@@ -530,13 +532,15 @@ describe(`the ${bits}-bit Windows programs`, () => {
       // Wine may keep a killed program's sockets open, and the download with them.
       download.abandon();
       const [left] = added();
-      assert.deepEqual(readdirSync(join(temporary, left)), ["window-1"], "what the killed program left");
+      assert.deepEqual(readdirSync(join(temporary, left)).filter((name) => !name.startsWith(".velmira-removed-")).sort(),
+        [".velmira-run", "window-1"], "what the killed program left");
+
 
       // Its process id may come again, and name the next one's directory.
       const next = await start();
       try {
         assert.equal(added().length, 1, added().join());
-        assert.deepEqual(readdirSync(join(temporary, added()[0])), [], "the next program's directory");
+        assert.deepEqual(readdirSync(join(temporary, added()[0])), [".velmira-run"], "the next program's directory");
         assert.deepEqual(readdirSync(own).sort(), ownNames, "the running program's directory");
         await choose({});
         assert.match(await user.draw(), /^Rendering time/);
@@ -545,6 +549,50 @@ describe(`the ${bits}-bit Windows programs`, () => {
         await download.page.context().close();
       }
       assert.deepEqual(entries(), before);
+    });
+
+    it("leave at start all that links in a killed program's folder lead to, and what only bears a run's name", async () => {
+      const temporary = dirname(runDirectory());
+      const before = readdirSync(temporary);
+      const start = () => startProgram([wine, join(folder, "velmira-web.exe"), "-d", windowsFolder]);
+      const killed = await start();
+      await killed.kill();
+      const [left] = readdirSync(temporary).filter((name) => !before.includes(name));
+      mkdirSync(join(temporary, left, "window-1"));
+      // Links to the test's own files, in the killed program's folders and beside them, and
+      // folders that only bear a run's name: none of what they lead to may go.
+      const outside = mkdtempSync(join(tmpdir(), "outside-"));
+      try {
+        mkdirSync(join(outside, "photos"));
+        writeFileSync(join(outside, "photos", "1.jpg"), "photo");
+        writeFileSync(join(outside, "notes"), "notes");
+        const plant = (where) => {
+          symlinkSync(join(outside, "photos"), join(where, "sub"));
+          symlinkSync(join(outside, "notes"), join(where, "f"));
+        };
+        plant(join(temporary, left));
+        plant(join(temporary, left, "window-1"));
+        mkdirSync(join(temporary, "velmira-2024"));
+        writeFileSync(join(temporary, "velmira-2024", "photo.jpg"), "photo");
+        symlinkSync(join(outside, "photos"), join(temporary, "velmira-99990"));
+        symlinkSync(join(outside, "photos"), join(temporary, "velmira-99991-removed"));
+        symlinkSync(join(outside, "notes"), join(temporary, ".velmira-removed-x"));
+        const odd = join(temporary, left, "window-1", "..\\..");
+        mkdirSync(odd);
+        writeFileSync(join(odd, "kept"), "");
+        const intact = () => readFileSync(join(outside, "photos", "1.jpg"), "utf8") === "photo"
+          && readFileSync(join(outside, "notes"), "utf8") === "notes"
+          && readFileSync(join(temporary, "velmira-2024", "photo.jpg"), "utf8") === "photo";
+
+        const other = await start();
+        await other.interrupt();
+        assert.ok(intact(), "the files that the links lead to, and the folder of the same name");
+        assert.deepEqual(readdirSync(join(outside, "photos")), ["1.jpg"]);
+      } finally {
+        for (const name of ["velmira-2024", "velmira-99990", "velmira-99991-removed", ".velmira-removed-x", left])
+          rmSync(join(temporary, name), { recursive: true, force: true });
+        rmSync(outside, { recursive: true, force: true });
+      }
     });
 
     it("clean up at Ctrl+C, even with downloads under way", async () => {

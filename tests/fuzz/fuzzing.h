@@ -16,7 +16,7 @@ public:
     drawing::RenderingParameters parameters{.xTileBounds = {9, 12},
                                             .yTileBounds = {2, 4},
                                             .tileSize = 8,
-                                            .outputDirectory = scratch().path(),
+                                            .outputDirectory = scratch().folder(),
                                             .basePath =
                                                 PROJECT_DIRECTORY "/tests/fuzz/seeds/trace_file"};
     drawing::RenderLog log;

@@ -14,14 +14,14 @@ using support::Texts;
 struct Offers : testing::Test {
     support::Scratch scratch;
     Publications publications;
-    OfferedFiles files{publications, scratch.path()};
-    std::string folder = files.makeFolder();
+    OfferedFiles files{publications, scratch.folder()};
+    std::string folder = files.makeFolder().path();
 
     std::string write(const std::string& name, std::string_view bytes = "bytes") const
     {
         std::filesystem::create_directories(
             std::filesystem::path(folder + '/' + name).parent_path());
-        platform::writeFile(platform::joinPath(folder, name), bytes);
+        scratch.write(platform::joinPath(platform::fileName(folder), name), bytes);
         return platform::joinPath(folder, name);
     }
 
@@ -78,19 +78,21 @@ TEST(OfferedFiles, GoWithTheirFolderWhichIsMadeOnlyWhenAskedFor)
 {
     const support::Scratch scratch;
     Publications publications;
-    std::optional<OfferedFiles> files(std::in_place, publications, scratch.path());
-    platform::writeFile(files->makeFolder() + "/a", "bytes");
-    const std::string url = files->offer({files->makeFolder() + "/a", "text/plain", "a"});
+    std::optional<OfferedFiles> files(std::in_place, publications, scratch.folder());
+    platform::writeFile(files->makeFolder(), "a", "bytes");
+    const std::string url = files->offer({files->makeFolder().pathOf("a"), "text/plain", "a"});
     {
-        const OfferedFiles unasked(publications, scratch.path());
+        const OfferedFiles unasked(publications, scratch.folder());
     }
     EXPECT_EQ(support::sortedNames(scratch.path()), Texts{"window-1"});
 
     files.reset();
     EXPECT_EQ(publications.find(url), std::nullopt);
     EXPECT_EQ(support::sortedNames(scratch.path()), Texts{});
-    EXPECT_EQ(support::errorOf([&] { OfferedFiles(publications, scratch / "gone").makeFolder(); }),
-              scratch / "gone/window-1: cannot create: No such file or directory");
+    const platform::Folder gone = scratch.folder().makeNumbered("gone", 1);
+    scratch.folder().remove("gone1");
+    EXPECT_EQ(support::errorOf([&] { OfferedFiles(publications, gone).makeFolder(); }),
+              scratch / "gone1/window-1: cannot create: No such file or directory");
 }
 
 } // namespace

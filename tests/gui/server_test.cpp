@@ -29,7 +29,7 @@ std::size_t threadCount()
 /// A page that sends back what is typed, publishes a file, or stalls.
 struct Serving : testing::Test {
     Scratch scratch;
-    std::string root = platform::createNumberedDirectory(scratch / "root", 1);
+    std::string root = scratch.folder().makeNumbered("root", 1).path();
     int port = freePort();
     std::atomic<int> stalled = 0;
     std::atomic<bool> mayGoOn = false;

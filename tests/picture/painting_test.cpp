@@ -102,7 +102,7 @@ TEST_F(ImageFiles, HoldExactlyThePixelsOfPlainPainting)
     for (const Picture& picture :
          {Picture(), ink, ink, ink.translated({15, 10}), ink.translated({-15, -10.3}),
           ink.translated({50, 0}), ink.scaled(9), over(ink, ink.translated({1, 9})), Picture()}) {
-        series.write(png, picture);
+        series.write(scratch.folder(), "image.png", picture);
         EXPECT_EQ(imageDifference(painted(picture, extent, 301), readPng(png)), "");
         EXPECT_EQ(run({"pngcheck", "-q", png}), Outcome{});
     }
@@ -111,7 +111,7 @@ TEST_F(ImageFiles, HoldExactlyThePixelsOfPlainPainting)
 TEST_F(ImageFiles, RoundToWholePixelsAndAtLeastOne)
 {
     for (const auto& [height, rows] : {std::pair{1.0, 11}, {0.98, 10}, {0.001, 1}}) {
-        writeImage(png, 10.6, filled(boxPath(centredBox(1, height)), red), {});
+        writeImage(scratch.folder(), "image.png", 10.6, filled(boxPath(centredBox(1, height)), red), {});
         const Bitmap image = readPng(png);
         EXPECT_EQ(std::pair(image.width, image.height), std::pair(11, rows));
     }
@@ -121,8 +121,13 @@ TEST_F(ImageFiles, ThatCannotBeAreRefusedBeforeAnyIsWritten)
 {
     const std::string notFinite =
         "The image cannot be drawn: something in it has no finite position or size.";
-    const auto error = [&](const char* name, const Picture& picture) {
-        return errorOf([&] { writeImage(scratch / name, 100, picture, {}); });
+    const platform::Folder gone = scratch.folder().makeNumbered("gone", 1);
+    scratch.folder().remove("gone1");
+    const auto error = [&](const char* name, const Picture& picture,
+                           const platform::Folder* folder = nullptr) {
+        return errorOf([&] {
+            writeImage(folder != nullptr ? *folder : scratch.folder(), name, 100, picture, {});
+        });
     };
     EXPECT_EQ(error("a.png", shape(square).translated({INFINITY, 0})), notFinite);
     EXPECT_EQ(error("a.svg", shape(square).rotated(NAN)), notFinite);
@@ -130,8 +135,8 @@ TEST_F(ImageFiles, ThatCannotBeAreRefusedBeforeAnyIsWritten)
               "The image would be 100 by 32768 pixels; at most 32767 a side can be drawn.");
     EXPECT_EQ(error("a.svg", spacer(1, 1e30)),
               "The image would be 100 by 1e+32 points; at most 4000000 a side can be drawn.");
-    EXPECT_EQ(error("no/a.png", shape(square)),
-              scratch / "no/a.png: cannot create: No such file or directory");
+    EXPECT_EQ(error("a.png", shape(square), &gone),
+              scratch / "gone1/a.png: cannot create: No such file or directory");
     EXPECT_EQ(scratch.names(), Texts{});
 }
 
@@ -151,7 +156,7 @@ TEST_F(ImageFiles, ThatAreStoppedWhileBeingWrittenLeaveNothingBehind)
         });
         stop.request_stop();
     });
-    EXPECT_EQ(errorOf([&] { writeImage(scratch / "image.svg", 1000, many, stop.get_token()); }),
+    EXPECT_EQ(errorOf([&] { writeImage(scratch.folder(), "image.svg", 1000, many, stop.get_token()); }),
               "The work was asked to stop.");
     EXPECT_EQ(scratch.names(), Texts{});
 }

@@ -27,7 +27,7 @@ struct SvgDocuments : testing::Test {
     /// librsvg's pixels of the picture, written as a document that shows the extent.
     Bitmap seen(const Picture& picture, const Box& extent, int width) const
     {
-        writeImage(path, width, picture.withExtent(extent), {});
+        writeImage(scratch.folder(), "a.svg", width, picture.withExtent(extent), {});
         return svgPixels(path, width);
     }
 };
@@ -72,7 +72,7 @@ TEST_F(SvgDocuments, WriteEachGlyphOnceAndPlaceItWhereverItRecurs)
 {
     const Picture texts = over(centredText("abab"), centredText("ba").translated({0, 1}),
                                centredText("a").styled({.fontWeight = FontWeight::Bold}));
-    writeImage(path, 100, texts.withExtent(centredBox(4, 4)), {});
+    writeImage(scratch.folder(), "a.svg", 100, texts.withExtent(centredBox(4, 4)), {});
     const std::string document = scratch.read("a.svg");
     const auto count = [&](const std::string& text) {
         return std::ranges::distance(std::views::split(document, text) | std::views::drop(1));
@@ -109,7 +109,7 @@ TEST_F(SvgDocuments, ThatAreStoppedAnywhereLeaveNoFile)
     for (const auto& [moment, painting] : moments) {
         std::stop_source stop;
         EXPECT_EQ(errorOf([&] {
-                      writeSvgDocument(path, 10, 10, stop.get_token(),
+                      writeSvgDocument(scratch.folder(), "a.svg", 10, 10, stop.get_token(),
                                        [&](Canvas& document) { painting(document, stop); });
                   }),
                   stopped)

@@ -1,10 +1,14 @@
 #include "support/scratch.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace velmira::platform {
@@ -13,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::literals;
 using support::errorOf;
+using support::sortedNames;
 using support::Texts;
 
 struct Files : testing::Test {
@@ -71,73 +76,296 @@ TEST_F(Files, APathWithANulNamesNothing)
 TEST_F(Files, NumberedDirectoriesSkipTakenNamesAndArePrivate)
 {
     scratch.write("n-7", "");
-    EXPECT_EQ(createNumberedDirectory(scratch / "n-", 7), scratch / "n-8");
-    EXPECT_EQ(createNumberedDirectory(scratch / "n-", 7), scratch / "n-9");
+    EXPECT_EQ(scratch.folder().makeNumbered("n-", 7).path(), scratch / "n-8");
+    EXPECT_EQ(scratch.folder().makeNumbered("n-", 7).path(), scratch / "n-9");
     EXPECT_EQ(fs::status(scratch / "n-8").permissions(), fs::perms::owner_all);
-    EXPECT_EQ(errorOf([&] { createNumberedDirectory(scratch / "no/n-", 1); }),
-              scratch / "no/n-1: cannot create: No such file or directory");
+    const Folder gone = scratch.folder().makeNumbered("gone", 1);
+    scratch.folder().remove("gone1");
+    EXPECT_EQ(errorOf([&] { gone.makeNumbered("n-", 1); }),
+              scratch / "gone1/n-1: cannot create: No such file or directory");
 }
 
 TEST_F(Files, RemovalOutrunsAWriterAndFollowsNoLink)
 {
-    const std::string kept = createNumberedDirectory(scratch / "kept", 1);
-    const std::string doomed = createNumberedDirectory(scratch / "doomed", 1);
+    const std::string kept = scratch.folder().makeNumbered("kept", 1).path();
+    const std::string doomed = scratch.folder().makeNumbered("doomed", 1).path();
     scratch.write("kept1/file", "");
     fs::create_directory_symlink(kept, doomed + "/link");
     std::jthread writer([&] {
         errorOf([&] {
             for (int i = 0;; ++i)
-                writeFile(doomed + '/' + std::to_string(i), "");
+                scratch.write("doomed1/" + std::to_string(i), "");
         });
     });
     while (!isFile(doomed + "/100"))
         std::this_thread::yield();
 
-    removeDirectory(doomed);
+    EXPECT_TRUE(scratch.folder().remove("doomed1"));
     EXPECT_EQ(scratch.names(), Texts{"kept1"});
     EXPECT_TRUE(isFile(kept + "/file"));
 }
 
 TEST_F(Files, RemovalGoesOnInPlaceWhereTheDirectoryCannotBeRenamed)
 {
-    const std::string doomed = createNumberedDirectory(scratch / "doomed", 1);
     writeBelow("doomed1/file", "");
     writeBelow("doomed1-removed/someone else's", ""); // a directory that is not empty stays
-    removeDirectory(doomed);
+    EXPECT_TRUE(scratch.folder().remove("doomed1"));
     EXPECT_EQ(scratch.names(), Texts{"doomed1-removed"});
-    EXPECT_TRUE(isFile(doomed + "-removed/someone else's"));
+    EXPECT_TRUE(isFile(scratch / "doomed1-removed/someone else's"));
 }
 
 TEST_F(Files, RemovingWhatIsNotThereIsNoError)
 {
-    for (const std::string& path : {scratch.write("file", ""), scratch / "file", scratch / "none"})
-        EXPECT_TRUE(removeFile(path)) << path;
+    scratch.write("file", "");
+    for (const char* name : {"file", "file", "none"})
+        EXPECT_TRUE(scratch.folder().remove(name)) << name;
     EXPECT_EQ(scratch.names(), Texts{});
 }
 
-TEST_F(Files, AStartRemovesOnlyTheDirectoriesOfRunsThatHaveEnded)
+/// Files of the test's own, outside the folder that the program works in, for links to lead to.
+struct Outside : Files {
+    Outside()
+    {
+        writeBelow("outside/photos/1.jpg", "photo");
+        writeBelow("outside/notes", "notes");
+    }
+
+    bool isIntact() const
+    {
+        return scratch.read("outside/photos/1.jpg") == "photo"
+               && scratch.read("outside/notes") == "notes";
+    }
+
+    /// Links in the folder to the outside files, and to nothing.
+    void plantLinks(const std::string& folder) const
+    {
+        fs::create_directory_symlink(scratch / "outside/photos", folder + "/sub");
+        fs::create_symlink(scratch / "outside/notes", folder + "/velmira-map.png");
+        fs::create_symlink(scratch / "outside/nothing", folder + "/dangling");
+    }
+};
+
+TEST_F(Outside, WritesAndRemovalsInAFolderGoThroughNoLink)
 {
-    for (const char* name : {"velmira-12/window-1/map.png", "velmira-13-removed/window-2/x"})
-        writeBelow(name, "left");
-    const RunDirectory running(scratch / "velmira-", 14);
+    const Folder folder = scratch.folder().makeNumbered("window-", 1);
+    plantLinks(folder.path());
+    writeFile(folder, "velmira-map.png", "map");
+    writeFile(folder, "dangling", "track");
+    EXPECT_FALSE(fs::is_symlink(folder.pathOf("velmira-map.png")));
+    EXPECT_EQ(readFile(folder.pathOf("velmira-map.png")), "map");
+    EXPECT_EQ(readFile(folder.pathOf("dangling")), "track");
+    EXPECT_FALSE(pathExists(scratch / "outside/nothing"));
+
+    const auto entries = folder.entries();
+    EXPECT_TRUE(std::ranges::none_of(entries, &Folder::Entry::isFolder)) << "sub is a link";
+    EXPECT_EQ(folder.folder("sub"), std::nullopt);
+    EXPECT_TRUE(folder.remove("sub"));
+    EXPECT_TRUE(scratch.folder().remove("window-1"));
+    EXPECT_TRUE(isIntact());
+    EXPECT_EQ(scratch.names(), Texts{"outside"});
+}
+
+TEST_F(Outside, AFolderThatAnotherTakesThePlaceOfIsWrittenWhereverItHasGone)
+{
+    const Folder folder = scratch.folder().makeNumbered("window-", 1);
+    fs::rename(folder.path(), scratch / "moved");
+    fs::create_directory_symlink(scratch / "outside", folder.path());
+    writeFile(folder, "notes", "map");
+    EXPECT_EQ(scratch.read("moved/notes"), "map");
+    EXPECT_TRUE(scratch.folder().remove("window-1"));
+    EXPECT_TRUE(isIntact());
+    EXPECT_EQ(scratch.names(), (Texts{"moved", "outside"}));
+}
+
+TEST_F(Outside, ARunsEndRemovesWhatItHoldsAndNothingThatTookItsPlace)
+{
+    std::optional<RunDirectory> run(std::in_place, scratch.folder(), "velmira-", 1);
+    const Folder window = run->folder().makeNumbered("window-", 1);
+    writeFile(window, "velmira-map.png", "map");
+    plantLinks(run->path());
+    fs::rename(run->path(), scratch / "moved");
+    fs::create_directory_symlink(scratch / "outside", scratch / "velmira-1");
+    run.reset();
+    EXPECT_TRUE(isIntact());
+    EXPECT_EQ(sortedNames(scratch / "moved"), Texts{}) << "what was its own is gone";
+    EXPECT_EQ(sortedNames(scratch / "outside"), (Texts{"notes", "photos"}));
+}
+
+/// What a run leaves that ends without removing its directory, as a killed one does.
+std::string leftByAnEndedRun(const Folder& within, std::int64_t number,
+                             const std::function<void(const Folder&)>& fill)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const RunDirectory run(within, "velmira-", number);
+        fill(run.folder());
+        std::_Exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return within.pathOf("velmira-" + std::to_string(number));
+}
+
+std::string markOf(const std::string& directory)
+{
+    return readFile(joinPath(directory, ".velmira-run"));
+}
+
+TEST_F(Outside, AStartRemovesOnlyTheDirectoriesOfThisProgramsRunsThatHaveEnded)
+{
+    const Folder& folder = scratch.folder();
+    const std::string ended = leftByAnEndedRun(folder, 12, [&](const Folder& run) {
+        const Folder window = run.makeNumbered("window-", 1);
+        writeFile(window, "track.TRK", "left");
+        plantLinks(window.path());
+        plantLinks(run.path());
+    });
+    const std::string endedMark = markOf(ended);
+    EXPECT_EQ(endedMark, "posix " + std::to_string(geteuid()) + " lock\n");
+    const RunDirectory running(folder, "velmira-", 14);
     writeBelow("velmira-14/window-1/map.png", "in use");
+
+    // Folders that bear the name alone, or a mark that is not this system's, or no hold's.
+    writeBelow("velmira-2024/photo.jpg", "");
+    for (const auto& [name, mark] : {std::pair{"velmira-7", "windows S-1-5-21-1-2-3-1000 handle\n"},
+                                     {"velmira-8", "posix 1000000 lock\n"},
+                                     {"velmira-9-removed", "posix none\n"}}) {
+        writeBelow(std::string(name) + "/kept", "");
+        scratch.write(std::string(name) + "/.velmira-run", mark);
+    }
+    writeBelow("velmira-10/kept", "");
+    fs::create_symlink(scratch / "outside/notes", scratch / "velmira-10/.velmira-run");
+    // A link to the folder of an ended run, and what merely looks like what the program leaves.
+    leftByAnEndedRun(scratch.folder().makeNumbered("other-", 1), 16, [](const Folder&) {});
+    fs::create_directory_symlink(scratch / "other-1/velmira-16", scratch / "velmira-18");
     for (const char* name : {"velmira-/kept", "velmira-1x/kept", "velmira-15-kept/kept",
-                             "other-16/kept", "velmira-17"})
+                             ".velmira-removed-0123456789abcdef", "velmira-17"})
         writeBelow(name, "");
-    fs::create_directory_symlink(scratch / "other-16", scratch / "velmira-18");
-    Texts kept{"other-16",   "velmira-",   "velmira-14", "velmira-15-kept",
-               "velmira-17", "velmira-18", "velmira-1x"};
+    Texts kept{".velmira-removed-0123456789abcdef",
+               "other-1",
+               "outside",
+               "velmira-",
+               "velmira-10",
+               "velmira-14",
+               "velmira-15-kept",
+               "velmira-17",
+               "velmira-18",
+               "velmira-1x",
+               "velmira-2024",
+               "velmira-7",
+               "velmira-8",
+               "velmira-9-removed"};
     if (geteuid() == 0) { // whoever else's stays
-        writeBelow("velmira-19/theirs", "");
+        leftByAnEndedRun(folder, 19, [](const Folder&) {});
         ASSERT_EQ(chown((scratch / "velmira-19").c_str(), 65534, 65534), 0);
         kept.push_back("velmira-19");
     }
     std::ranges::sort(kept);
 
-    removeAbandonedDirectories(scratch.path(), "velmira-");
+    removeAbandonedDirectories(folder, "velmira-");
     EXPECT_EQ(scratch.names(), kept);
     EXPECT_EQ(scratch.read("velmira-14/window-1/map.png"), "in use");
-    EXPECT_TRUE(isFile(scratch / "other-16/kept"));
+    EXPECT_EQ(sortedNames(scratch / "other-1/velmira-16"), Texts{".velmira-run"});
+    EXPECT_EQ(sortedNames(scratch / "velmira-2024"), Texts{"photo.jpg"});
+    EXPECT_TRUE(isIntact());
+}
+
+/// Stands in for the system's call, to make a hold fail as some file systems do.
+std::function<int(int, int)> lockInstead;
+
+struct Holds : Files {
+    ~Holds() override { lockInstead = nullptr; }
+
+    static int realLock(int descriptor, int operation)
+    {
+        static auto* const lock = reinterpret_cast<int (*)(int, int)>(dlsym(RTLD_NEXT, "flock"));
+        return lock(descriptor, operation);
+    }
+};
+
+TEST_F(Holds, ThatFailForAnyCauseButAnotherHolderStopNothingAndKeepTheDirectorySafe)
+{
+    for (const int error : {EBADF, ENOLCK, EINVAL, EIO}) {
+        lockInstead = [&](int, int) {
+            errno = error;
+            return -1;
+        };
+        std::optional<RunDirectory> run(std::in_place, scratch.folder(), "velmira-", 1);
+        lockInstead = nullptr;
+        EXPECT_EQ(run->path(), scratch / "velmira-1");
+        EXPECT_EQ(markOf(run->path()), "posix " + std::to_string(geteuid()) + " none\n");
+        writeFile(run->folder(), "velmira-map.png", "map");
+        // Nothing tells whether it still runs, whoever asks.
+        removeAbandonedDirectories(scratch.folder(), "velmira-");
+        EXPECT_EQ(readFile(run->folder().pathOf("velmira-map.png")), "map");
+        run.reset();
+        EXPECT_EQ(scratch.names(), Texts{}) << strerror(error);
+    }
+}
+
+TEST_F(Holds, MakeWayForTheNextNumberWhereTheDirectoryIsHeldOrNoLongerTheOneOfItsName)
+{
+    const auto onFirstLock = [&](const std::function<void()>& meanwhile) {
+        lockInstead = [=](int descriptor, int operation) {
+            const std::function<void()> once = meanwhile;
+            lockInstead = nullptr; // which ends this lambda
+            once();
+            return realLock(descriptor, operation);
+        };
+    };
+    const std::string first = scratch / "velmira-1";
+    const std::vector<std::pair<std::string, std::function<void()>>> cases{
+        {"removed by another start", [&] { fs::remove_all(first); }},
+        {"replaced by another's",
+         [&] {
+             fs::rename(first, scratch / "elsewhere");
+             writeBelow("velmira-1/theirs", "");
+         }},
+    };
+    for (const auto& [name, meanwhile] : cases) {
+        onFirstLock(meanwhile);
+        {
+            const RunDirectory run(scratch.folder(), "velmira-", 1);
+            EXPECT_EQ(run.path(), scratch / "velmira-2") << name;
+        }
+        EXPECT_FALSE(pathExists(scratch / "velmira-2")) << name;
+    }
+    EXPECT_EQ(scratch.read("velmira-1/theirs"), "");
+
+    lockInstead = [](int, int) {
+        errno = EWOULDBLOCK;
+        return -1;
+    };
+    EXPECT_EQ(errorOf([&] { RunDirectory(scratch.folder(), "velmira-", 3); }),
+              scratch / "velmira-102: cannot hold: another program holds it");
+}
+
+TEST_F(Holds, ThatCannotBeMadeSayWhyAndLeaveNothing)
+{
+    const Folder gone = scratch.folder().makeNumbered("gone", 1);
+    scratch.folder().remove("gone1");
+    EXPECT_EQ(errorOf([&] { RunDirectory(gone, "velmira-", 1); }),
+              scratch / "gone1/velmira-1: cannot create: No such file or directory");
+    EXPECT_EQ(scratch.names(), Texts{});
+}
+
+TEST_F(Outside, AnOutputLinkIsFollowedButOneThatAnotherMayHavePlantedForTheWriter)
+{
+    writeBelow("shared/own", "");
+    fs::permissions(scratch / "shared", fs::perms::all | fs::perms::sticky_bit);
+    fs::create_symlink(scratch / "outside/notes", scratch / "shared/mine.dat");
+    scratch.write("shared/mine.dat", "trace");
+    EXPECT_EQ(scratch.read("outside/notes"), "trace");
+    scratch.write("outside/notes", "notes");
+
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a link to another user";
+    fs::create_symlink(scratch / "outside/notes", scratch / "shared/theirs.dat");
+    ASSERT_EQ(lchown((scratch / "shared/theirs.dat").c_str(), 65534, 65534), 0);
+    scratch.write("shared/theirs.dat", "trace");
+    EXPECT_FALSE(fs::is_symlink(scratch / "shared/theirs.dat"));
+    EXPECT_EQ(scratch.read("shared/theirs.dat"), "trace");
+    EXPECT_TRUE(isIntact());
 }
 
 TEST(TemporaryDirectory, IsTheSystemsDefaultWhereTheSettingsAreEmpty)
@@ -157,3 +385,11 @@ TEST(TemporaryDirectory, IsTheSystemsDefaultWhereTheSettingsAreEmpty)
 
 } // namespace
 } // namespace velmira::platform
+
+/// The system's call, unless a test stands in for it.
+extern "C" int flock(int descriptor, int operation) // NOLINT(readability-inconsistent-declaration-parameter-name)
+{
+    if (velmira::platform::lockInstead)
+        return velmira::platform::lockInstead(descriptor, operation);
+    return velmira::platform::Holds::realLock(descriptor, operation);
+}

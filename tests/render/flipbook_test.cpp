@@ -191,13 +191,13 @@ TEST_F(Archive, AppearsWholeOnceFinishedAndIsThenClosedToMore)
         platform::readFile(examplePath("lap.dat")) + std::string(100'000, 'x');
     output.write("book.zip", "earlier");
     {
-        ZipWriter unfinished(path);
+        ZipWriter unfinished(output.folder(), "book.zip");
         unfinished.add("book/a", large);
     }
     EXPECT_EQ(output.names(), Texts{"book.zip"});
     EXPECT_EQ(output.read("book.zip"), "earlier");
 
-    ZipWriter archive(path);
+    ZipWriter archive(output.folder(), "book.zip");
     archive.add("book/a", large);
     archive.add("book/b", "");
     archive.add("book/a", "again");
@@ -232,7 +232,7 @@ private:
 
 TEST_F(Archive, RefusesAFileTooManyOrTooLargeAndKeepsTheRest)
 {
-    ZipWriter archive(path);
+    ZipWriter archive(output.folder(), "book.zip");
     for (std::size_t entry = 1; entry < mostZipEntries; ++entry)
         archive.add("book/a", "");
     const ZeroPages fourGiB(std::size_t{1} << 32);

@@ -85,7 +85,7 @@ TEST_F(Map, OfTheExampleHasRoadsThatJoinInEveryPreset)
     for (const auto& preset : {defaultRenderingParameters, widerTrackParameters,
                                slopingRampsParameters, traditionalParameters}) {
         parameters = preset;
-        parameters.outputDirectory = scratch.path();
+        parameters.outputDirectory = scratch.folder();
         parameters.drawGridLines = parameters.drawGridIndices = false;
         state = {};
         const Bitmap map = image();
@@ -193,9 +193,10 @@ TEST_F(Map, StopsAtEveryLongStepOnceAsked)
          }},
         {"painting an SVG",
          [&] {
-             picture::writeSvgDocument(scratch / "a.svg", 1, 1, {}, [&](picture::Canvas& document) {
-                 picture::Painter(picture, {}, face, asked).paint(document);
-             });
+             picture::writeSvgDocument(scratch.folder(), "a.svg", 1, 1, {},
+                                       [&](picture::Canvas& document) {
+                                           picture::Painter(picture, {}, face, asked).paint(document);
+                                       });
          }},
         {"laying out a text", [&] { face.centredLine("a", picture::FontWeight::Bold, asked); }},
         {"measuring a text", [&] { letter.bounds(picture::Transform{}, asked); }},

@@ -13,7 +13,7 @@ namespace velmira::render {
 struct Rendering : testing::Test {
     support::Scratch scratch;
     NamedTrack track{"LAKESIDE", platform::readFile(support::examplePath("LAKESIDE.TRK"))};
-    drawing::RenderingParameters parameters{.outputDirectory = scratch.path(),
+    drawing::RenderingParameters parameters{.outputDirectory = scratch.folder(),
                                             .basePath = support::examplePath("")};
     drawing::RenderingState state;
     drawing::RenderLog log;

@@ -12,7 +12,7 @@ class HandCranked : gui::Connection {
 public:
     Scratch files;
     gui::Publications publications;
-    gui::Window window{*this, publications, files.path()};
+    gui::Window window{*this, publications, files.folder()};
     std::deque<std::string> incoming;
     Texts errors;
     std::stop_source pageGoes; // asked once the test says that the page has gone

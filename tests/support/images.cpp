@@ -77,7 +77,7 @@ Bitmap painted(const picture::Picture& picture, const picture::Box& extent, doub
 Bitmap paintedAsSvg(const picture::Picture& picture, const picture::Box& extent, double width)
 {
     const Scratch scratch;
-    picture::writeImage(scratch / "a.svg", width, picture.withExtent(extent), {});
+    picture::writeImage(scratch.folder(), "a.svg", width, picture.withExtent(extent), {});
     return svgPixels(scratch / "a.svg", static_cast<int>(std::lround(width)));
 }
 
@@ -128,8 +128,9 @@ std::string imageDifference(const Bitmap& expected, const Bitmap& actual, int to
     if (count <= allowed)
         return {};
 
-    const std::string directory = platform::createNumberedDirectory(
-        platform::joinPath(platform::temporaryDirectory(), "image-difference-"), 1);
+    const std::string directory = platform::Folder(platform::temporaryDirectory())
+                                      .makeNumbered("image-difference-", 1)
+                                      .path();
     writePngWithCairo(expected, directory + "/expected.png");
     writePngWithCairo(actual, directory + "/actual.png");
     writePngWithCairo(difference, directory + "/difference.png");

@@ -29,26 +29,28 @@ public:
     Scratch() = default;
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
-    ~Scratch() { platform::removeDirectory(path_); }
+    ~Scratch() { temporary_.remove(platform::fileName(path())); }
 
-    const std::string& path() const { return path_; }
-    std::string operator/(std::string_view name) const { return platform::joinPath(path_, name); }
+    const std::string& path() const { return folder_.path(); }
+    const platform::Folder& folder() const { return folder_; }
+    std::string operator/(std::string_view name) const { return folder_.pathOf(name); }
 
-    /// Gives the path of the file.
+    /// Gives the path of the file. A name may lead through folders, and links.
     std::string write(std::string_view name, std::string_view bytes) const
     {
-        platform::writeFile(*this / name, bytes);
+        platform::OutputFile file(*this / name);
+        file.write(bytes);
+        file.commit();
         return *this / name;
     }
 
     std::string read(std::string_view name) const { return platform::readFile(*this / name); }
-    Texts names() const { return sortedNames(path_); }
+    Texts names() const { return sortedNames(path()); }
 
 private:
-    std::string path_ = platform::createNumberedDirectory(
-        platform::joinPath(platform::temporaryDirectory(),
-                           "scratch-" + std::to_string(platform::processId()) + '-'),
-        1);
+    platform::Folder temporary_{platform::temporaryDirectory()};
+    platform::Folder folder_ =
+        temporary_.makeNumbered("scratch-" + std::to_string(platform::processId()) + '-', 1);
 };
 
 inline std::string examplePath(std::string_view name)

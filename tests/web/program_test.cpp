@@ -151,7 +151,7 @@ TEST_F(LongSession, KeepsOnlyWhatOpenPagesStillOffer)
         EXPECT_EQ(statusOf(client.get(map)), 404);
         page.draw({});
     }
-    EXPECT_TRUE(eventually([&] { return sortedNames(runDirectory).empty(); }));
+    EXPECT_TRUE(eventually([&] { return sortedNames(runDirectory) == Texts{".velmira-run"}; }));
 }
 
 TEST_F(LongSession, ARunThatFailsAfterWritingRemovesWhatItWrote)
@@ -263,7 +263,7 @@ TEST_F(LongSession, EndsTheRunAndTheThreadOfAPageThatCloses)
         ASSERT_TRUE(eventually([&] { return draftBytes(folder) > 10'000; }));
         page.reset();
         EXPECT_FALSE(appearsBeforeThreadsEnd(program, threads, folder + "/flipbook-1.zip"));
-        EXPECT_EQ(sortedNames(runDirectory), Texts{"window-1"});
+        EXPECT_EQ(sortedNames(runDirectory), (Texts{".velmira-run", "window-1"}));
     }
 }
 

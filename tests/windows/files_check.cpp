@@ -3,10 +3,12 @@
 // own. Prints each case that went wrong; its status is 0 if none did, and 1 if any did.
 #include "platform/directories.h"
 #include "platform/native.h"
+#include "platform/process.h"
 
 #include <windows.h> // must precede the other system headers
 
 #include <algorithm>
+#include <shellapi.h>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -123,31 +125,45 @@ struct Folders {
     }
 };
 
+native::Directory opened(const fs::path& path)
+{
+    auto directory = native::Directory::open(path);
+    if (!directory) {
+        std::printf("cannot open %s: %s\n", path.string().c_str(), directory.error().message().c_str());
+        std::exit(1);
+    }
+    return std::move(*directory);
+}
+
 void checkReplacing(const Folders& at, const std::wstring& prefix)
 {
     const std::string spelling = prefix.empty() ? "" : " spelt with \\\\?\\";
-    const fs::path to = prefix + (at.folder / L"map.png").native();
+    const fs::path to = at.folder / L"map.png";
 
     at.empty();
+    const native::Directory folder = opened(prefix + at.folder.native());
+    const native::Directory aside = opened(at.temporary);
     write(to, "old");
     write(at.folder / L".draft", "new");
     {
         Reader download(to);
-        const std::error_code error = native::replace(at.folder / L".draft", to);
+        const std::error_code error = folder.replace(".draft", "map.png", &aside);
         expect(!error && contentOf(to) == "new" && download.read() == "old",
                "replacing a file that is being read" + spelling + ": " + described(error));
         download.close();
         expect(namesIn(at.temporary).empty(),
-               "the file replaced" + spelling + " stays in the temporary directory once closed: "
+               "the file replaced" + spelling + " stays where it waited once closed: "
                    + joined(namesIn(at.temporary)));
     }
 
     // A folder can neither replace a file nor move into itself.
     at.empty();
+    const native::Directory again = opened(prefix + at.folder.native());
     write(to, "old");
+    fs::create_directory(at.folder / L"sub");
     {
         Reader download(to);
-        const std::error_code error = native::replace(at.folder, to);
+        const std::error_code error = again.replace("sub", "map.png", &aside);
         expect(error && contentOf(to) == "old" && download.read() == "old",
                "the file that a folder could not replace" + spelling + " holds " + contentOf(to)
                    + ", after " + described(error));
@@ -156,7 +172,7 @@ void checkReplacing(const Folders& at, const std::wstring& prefix)
                "the file that a folder could not replace" + spelling + " is gone once closed");
         expect(namesIn(at.temporary).empty(),
                "a folder that could not replace a file" + spelling
-                   + " leaves in the temporary directory: " + joined(namesIn(at.temporary)));
+                   + " leaves where files wait: " + joined(namesIn(at.temporary)));
     }
 }
 
@@ -167,13 +183,15 @@ void checkReadOnly(const Folders& at)
     for (const bool isOpen : {false, true}) {
         const std::string how = isOpen ? " while it is read" : "";
         at.empty();
+        const native::Directory folder = opened(at.folder);
+        const native::Directory aside = opened(at.temporary);
         write(path, "old");
         write(at.folder / L".draft", "new");
         setReadOnly(path, true);
         Reader download(isOpen ? path : fs::path());
         const std::error_code replaced =
-            isOpen ? native::replace(at.folder / L".draft", path) : std::error_code();
-        const std::error_code removed = native::remove(path);
+            isOpen ? folder.replace(".draft", "map.png", &aside) : std::error_code();
+        const std::error_code removed = folder.removeFile("map.png", &aside);
         expect(!isOpen || replaced == std::errc::permission_denied,
                "replacing a read-only file" + how + ": " + described(replaced));
         expect(removed == std::errc::permission_denied,
@@ -181,8 +199,8 @@ void checkReadOnly(const Folders& at)
         expect(contentOf(path) == "old", "the read-only file" + how + " holds " + contentOf(path));
         download.close();
         expect(namesIn(at.temporary).empty(),
-               "a read-only file" + how
-                   + " leaves in the temporary directory: " + joined(namesIn(at.temporary)));
+               "a read-only file" + how + " leaves where files wait: "
+                   + joined(namesIn(at.temporary)));
     }
 }
 
@@ -192,18 +210,19 @@ void checkRemoving(const Folders& at)
     const fs::path path = at.folder / L"window-1" / L"map.png";
     fs::create_directory(path.parent_path());
     write(path, "old");
+    const native::Directory folder = opened(at.folder);
+    const native::Directory window = opened(path.parent_path());
+    const native::Directory aside = opened(at.temporary);
     Reader download(path);
-    const std::error_code error = native::remove(path);
+    const std::error_code error = window.removeFile("map.png", &aside);
     expect(!error && !fs::exists(path) && download.read() == "old",
            "removing a file that is being read: " + described(error));
-    expect(!native::remove(path.parent_path()), "its folder could not be removed at once");
+    expect(!folder.removeDirectory("window-1", window), "its folder could not be removed at once");
     download.close();
     expect(namesIn(at.temporary).empty(),
-           "a removed file stays in the temporary directory once closed: "
-               + joined(namesIn(at.temporary)));
+           "a removed file stays where it waited once closed: " + joined(namesIn(at.temporary)));
 
-    for (const fs::path& missing : {at.folder / L"none", at.folder / L"none" / L"none"})
-        expect(!native::remove(missing), "removing what is not there: " + missing.string());
+    expect(!folder.removeFile("none", &aside), "removing what is not there");
 }
 
 /// The C runtime's numbers, as native::open() leaves them in errno and the others give them.
@@ -212,6 +231,10 @@ void checkErrorNumbers(const Folders& at)
     at.empty();
     const fs::path file = at.folder / L"file";
     write(file, "");
+    write(at.temporary / L"file", "");
+    const native::Directory folder = opened(at.folder);
+    const native::Directory root = opened(at.folder.parent_path());
+    const native::Directory temporary = opened(at.temporary);
     const HANDLE alone =
         CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     const auto errnoOfOpening = [](const fs::path& path, native::Access access) {
@@ -233,8 +256,8 @@ void checkErrorNumbers(const Folders& at)
         {"a file that exists", errnoOfOpening(file, native::Access::CreateNew), EEXIST},
         {"a file that another holds", errnoOfOpening(file, native::Access::Update), EACCES},
         {"a folder", errnoOfOpening(at.folder, native::Access::Update), EACCES},
-        {"moving a missing file", native::replace(at.folder / L"none", file).value(), ENOENT},
-        {"a folder that is not empty", native::remove(at.temporary.parent_path()).value(),
+        {"moving a missing file", folder.replace("none", "file", nullptr).value(), ENOENT},
+        {"a folder that is not empty", root.removeDirectory("temporary", temporary).value(),
          ENOTEMPTY},
     };
     CloseHandle(alone);
@@ -244,38 +267,79 @@ void checkErrorNumbers(const Folders& at)
                                                  + std::to_string(each.expected));
 }
 
+/// Makes a run's directory in the folder as a run of the programs does, and ends as a killed one
+/// does, with nothing removed.
+void leaveARun(const std::wstring& folder)
+{
+    const velmira::platform::RunDirectory run(
+        velmira::platform::Folder(native::fromPath(folder)), "velmira-", 1);
+    write(native::toPath(run.path()) / L"map.png", "left");
+    TerminateProcess(GetCurrentProcess(), 0);
+}
+
+/// A run of this check that ends as a killed program does.
+void runAndEnd(const fs::path& folder)
+{
+    std::wstring command = L"\"" + native::toPath(velmira::platform::executablePath()).native()
+                           + L"\" --leave-a-run \"" + folder.native() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return expect(false, "the run that leaves its directory did not start");
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+}
+
 void checkSweeping(const Folders& at)
 {
     at.empty();
     const fs::path& folder = at.folder;
+    runAndEnd(folder);
+    expect(contentOf(folder / L"velmira-1" / L"map.png") == "left",
+           "the killed run left " + joined(namesIn(folder)));
     for (const wchar_t* name :
-         {L"velmira-1", L"velmira-1\\window-1", L"velmira-2-removed", L"velmira-x", L"other-3"})
+         {L"velmira-2", L"velmira-2\\window-1", L"velmira-3-removed", L"velmira-x", L"other-3"})
         fs::create_directory(folder / name);
-    write(folder / L"velmira-1" / L"window-1" / L"map.png", "left");
+    write(folder / L"velmira-2" / L"window-1" / L"map.png", "the user's");
+    write(folder / L"velmira-3-removed" / L".velmira-run", "posix 0 lock\n");
     write(folder / L".velmira-removed-0123456789abcdef", "left");
     write(folder / L".velmira-removed-fedcba9876543210", "left");
     setReadOnly(folder / L".velmira-removed-fedcba9876543210", true);
-    write(folder / L".velmira-removed-00000000000000aa", "in use");
     write(folder / L".velmira-kept", "kept");
-    const Reader download(folder / L".velmira-removed-00000000000000aa");
-    const std::string prefix = native::fromPath(folder / L"velmira-");
-    velmira::platform::RunDirectory running(prefix, 4);
+    velmira::platform::Folder within(native::fromPath(folder));
+    velmira::platform::RunDirectory running(within, "velmira-", 4);
     write(folder / L"velmira-4" / L"map.png", "in use");
 
-    velmira::platform::removeAbandonedDirectories(native::fromPath(folder), "velmira-");
-    const Names kept{".velmira-kept", ".velmira-removed-00000000000000aa", "other-3", "velmira-4",
-                     "velmira-x"};
+    velmira::platform::removeAbandonedDirectories(within, "velmira-");
+    const Names kept{".velmira-kept", ".velmira-removed-0123456789abcdef",
+                     ".velmira-removed-fedcba9876543210", "other-3", "velmira-2",
+                     "velmira-3-removed", "velmira-4", "velmira-x"};
     expect(namesIn(folder) == kept, "what a start keeps: " + joined(namesIn(folder)));
     expect(contentOf(folder / L"velmira-4" / L"map.png") == "in use",
            "the running program's map holds " + contentOf(folder / L"velmira-4" / L"map.png"));
+    expect(contentOf(folder / L"velmira-2" / L"window-1" / L"map.png") == "the user's",
+           "a folder that merely bears the name holds "
+               + contentOf(folder / L"velmira-2" / L"window-1" / L"map.png"));
+    expect((GetFileAttributesW((folder / L".velmira-removed-fedcba9876543210").c_str())
+            & FILE_ATTRIBUTE_READONLY)
+               != 0,
+           "a read-only file that the program did not move aside has turned writable");
     running.remove();
     expect(!fs::exists(folder / L"velmira-4"), "the run directory is there after its removal");
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string_view(argv[1]) == "--leave-a-run") {
+        int count = 0;
+        wchar_t** const words = CommandLineToArgvW(GetCommandLineW(), &count);
+        leaveARun(words[2]);
+    }
     wchar_t base[MAX_PATH + 1] = {};
     GetTempPathW(MAX_PATH + 1, base);
     const fs::path root =

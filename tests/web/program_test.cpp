@@ -170,13 +170,13 @@ TEST_F(LongSession, APageWhoseWindowCannotMakeItsFolderSaysWhy)
     const WebProgram program;
     const std::string runDirectory = program.runDirectory();
     ASSERT_TRUE(eventually([&] { return platform::isDirectory(runDirectory); }));
-    std::filesystem::rename(runDirectory, runDirectory + "-away");
+    // Gone, not merely moved, which the program would follow.
+    std::filesystem::remove(runDirectory + "/.velmira-run");
+    std::filesystem::remove(runDirectory);
     RemotePage page(program.port);
-    EXPECT_EQ(page.awaitLog(),
-              '"' + runDirectory + "/window-1: cannot create: No such file or directory\\r\\n\"");
-
-    std::filesystem::rename(runDirectory + "-away", runDirectory);
-    EXPECT_THAT(page.draw({}), HasSubstr("Rendering time"));
+    const std::string message = runDirectory + "/window-1: cannot create: No such file or directory";
+    EXPECT_EQ(page.awaitLog(), '"' + message + "\\r\\n\"");
+    EXPECT_THAT(page.draw({}), HasSubstr(message)) << "each run tries again";
 }
 
 /// Whether the process holds the file open.

@@ -32,7 +32,8 @@ struct Site {
     int port = 0;
     std::string staticDirectory; // served under "/static"
     std::string customPage;      // in the static directory; served at the root
-    platform::Folder filesDirectory; // where each window makes a folder for the files that it offers
+    platform::Folder
+        filesDirectory; // where each window makes a folder for the files that it offers
 
     /// Whether a request for a WebSocket may become a window.
     bool admitsWindow(const Request& request) const;

@@ -8,8 +8,7 @@
 
 namespace velmira::gui {
 
-Window::Window(Connection& connection, Publications& publications,
-               platform::Folder filesDirectory)
+Window::Window(Connection& connection, Publications& publications, platform::Folder filesDirectory)
     : connection_(connection),
       offeredFiles_(publications, std::move(filesDirectory))
 {}

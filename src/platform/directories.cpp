@@ -153,14 +153,22 @@ std::vector<Folder::Entry> Folder::entries() const
 bool Folder::remove(std::string_view name) const
 {
     const native::Directory& directory = native();
-    const auto inner = directory.openDirectory(name);
+    auto inner = directory.openDirectory(name);
     if (!inner)
         return !directory.removeFile(name, aside());
     // Under another name the folder is out of reach of whoever still writes into it by its path.
-    const std::string removed = std::string(name) + "-removed";
-    const bool isRenamed = !directory.rename(name, removed);
+    // Wine tells the old path of a handle opened before, so it is opened anew.
+    std::string removed = std::string(name) + "-removed";
+    if (!directory.rename(name, removed)) {
+        auto renamed = directory.openDirectory(removed);
+        if (!renamed || renamed->identity() != inner->identity())
+            return false; // another has taken its place meanwhile
+        inner.emplace(std::move(*renamed));
+    } else {
+        removed = name;
+    }
     removeEntries(*inner, aside());
-    return !directory.removeDirectory(isRenamed ? removed : name, *inner);
+    return !directory.removeDirectory(removed, *inner);
 }
 
 RunDirectory::RunDirectory(const Folder& within, std::string_view prefix, std::int64_t n)
@@ -202,6 +210,7 @@ void RunDirectory::remove()
     mark_.reset();
     if (isEmptied)
         std::ignore = within_.native().removeDirectory(name_, folder_.native());
+    folder_ = Folder(); // on Windows it goes once no handle is left on it
 }
 
 void removeAbandonedDirectories(const Folder& folder, std::string_view prefix)

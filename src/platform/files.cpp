@@ -123,9 +123,10 @@ void OutputFile::open()
     const native::Directory& directory = folder_.native();
     // Renaming alone would also replace a file that the user protects. A link is replaced.
     FileHandle existing;
-    if (const native::Kind kind = directory.kindOf(name_); kind == native::Kind::Other) {
+    const native::Kind kind = directory.kindOf(name_);
+    if (kind == native::Kind::Other)
         throw fileError(path_, "open for writing", "not a regular file");
-    } else if (kind == native::Kind::File || kind == native::Kind::Directory) {
+    if (kind == native::Kind::File || kind == native::Kind::Directory) {
         existing.reset(directory.openFile(name_, Access::Update));
         if (!existing && errno != ELOOP) {
             const std::string reason = lastReason();

@@ -5,10 +5,10 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -182,6 +182,7 @@ std::vector<native::Listed> native::Directory::list() const
         return entries;
     }
     rewinddir(listing); // the descriptor shares its place with the one it copies
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): the listing is this call's alone
     while (const dirent* entry = readdir(listing)) {
         const std::string_view name = entry->d_name;
         if (!isPlainName(name))
@@ -257,7 +258,8 @@ std::FILE* native::Directory::openFile(std::string_view name, Access access) con
     return file;
 }
 
-std::error_code native::Directory::removeFile(std::string_view name, const Directory* /*aside*/) const
+std::error_code native::Directory::removeFile(std::string_view name,
+                                              const Directory* /*aside*/) const
 {
     if (!isPlainName(name))
         return failure(EINVAL);

@@ -10,10 +10,10 @@
 
 #include <aclapi.h>
 #include <bcrypt.h>
-#include <sddl.h>
 #include <fcntl.h>
 #include <io.h>
 #include <psapi.h>
+#include <sddl.h>
 #include <shellapi.h>
 #include <sys/stat.h>
 
@@ -163,9 +163,9 @@ bool isPlainName(std::string_view name)
 Handle openEntry(const std::wstring& path, DWORD access, DWORD sharing,
                  DWORD disposition = OPEN_EXISTING, DWORD flags = 0)
 {
-    const HANDLE opened = CreateFileW(
-        path.c_str(), access, sharing, nullptr, disposition,
-        flags | FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE opened =
+        CreateFileW(path.c_str(), access, sharing, nullptr, disposition,
+                    flags | FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (opened == INVALID_HANDLE_VALUE)
         return nullptr;
     Handle entry(opened);
@@ -479,7 +479,8 @@ struct ThisUser {
 
     PSID sid() const
     {
-        return facts.empty() ? nullptr : reinterpret_cast<const TOKEN_USER*>(facts.data())->User.Sid;
+        return facts.empty() ? nullptr
+                             : reinterpret_cast<const TOKEN_USER*>(facts.data())->User.Sid;
     }
 
     std::vector<std::byte> facts;
@@ -530,8 +531,9 @@ std::vector<native::Listed> native::Directory::list() const
             continue;
         // A link to a directory is no directory to go into.
         const DWORD attributes = found.dwFileAttributes;
-        entries.push_back({std::move(name), (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
-                                                && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0});
+        entries.push_back(
+            {std::move(name), (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                                  && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0});
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return entries;
@@ -566,10 +568,10 @@ native::Directory::openDirectory(std::string_view name) const
 std::FILE* native::Directory::createFile(std::string_view name) const
 {
     const std::wstring path = entryPath(handle_, name);
-    const HANDLE created =
-        path.empty() ? INVALID_HANDLE_VALUE
-                     : CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, everyone, nullptr,
-                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE created = path.empty()
+                               ? INVALID_HANDLE_VALUE
+                               : CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, everyone,
+                                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (created == INVALID_HANDLE_VALUE) {
         errno = path.empty() ? EINVAL : errorNumberOf(GetLastError());
         return nullptr;
@@ -588,9 +590,10 @@ std::FILE* native::Directory::openFile(std::string_view name, Access access) con
 {
     const std::wstring path = entryPath(handle_, name);
     const bool writes = access != Access::Read;
-    Handle file = path.empty() ? nullptr
-                               : openEntry(path, writes ? GENERIC_WRITE : GENERIC_READ, everyone,
-                                           access == Access::CreateNew ? CREATE_NEW : OPEN_EXISTING);
+    Handle file = path.empty()
+                      ? nullptr
+                      : openEntry(path, writes ? GENERIC_WRITE : GENERIC_READ, everyone,
+                                  access == Access::CreateNew ? CREATE_NEW : OPEN_EXISTING);
     if (!file) {
         errno = path.empty() ? EINVAL : errorNumberOf(GetLastError());
         return nullptr;
@@ -667,6 +670,9 @@ std::error_code native::Directory::replace(std::string_view from, std::string_vi
     const std::wstring target = entryPath(handle_, to);
     if (source.empty() || target.empty())
         return describedError(ERROR_INVALID_NAME);
+    // Wine would let a directory take the place of a file that is open.
+    if (kindOf(from) == Kind::Directory)
+        return describedError(ERROR_DIRECTORY);
     if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
         return {};
     // Windows replaces no file that is open, but lets one that is shared for deleting move aside;
@@ -718,8 +724,8 @@ bool native::Directory::isOwn() const
                         nullptr, nullptr, nullptr, &description)
         != ERROR_SUCCESS)
         return false;
-    const bool isOwn = owner != nullptr && thisUser().sid() != nullptr
-                       && EqualSid(owner, thisUser().sid());
+    const bool isOwn =
+        owner != nullptr && thisUser().sid() != nullptr && EqualSid(owner, thisUser().sid());
     LocalFree(description);
     return isOwn;
 }
@@ -741,11 +747,12 @@ HANDLE hold(HANDLE run, DWORD sharing)
     const std::wstring path = finalPathOf(run);
     if (path.empty())
         return INVALID_HANDLE_VALUE;
-    const HANDLE held =
-        CreateFileW(path.c_str(), FILE_ADD_FILE | FILE_READ_ATTRIBUTES, sharing, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE held = CreateFileW(
+        path.c_str(), FILE_ADD_FILE | FILE_READ_ATTRIBUTES, sharing, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (held != INVALID_HANDLE_VALUE
-        && (identityOfHandle(held) != identityOfHandle(run) || !isSamePath(finalPathOf(held), path))) {
+        && (identityOfHandle(held) != identityOfHandle(run)
+            || !isSamePath(finalPathOf(held), path))) {
         CloseHandle(held);
         SetLastError(throughLink);
         return INVALID_HANDLE_VALUE;

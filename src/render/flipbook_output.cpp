@@ -13,8 +13,6 @@
 namespace velmira::render {
 namespace {
 
-using platform::joinPath;
-
 /// A folder that goes with all in it, unless the run gets as far as keeping it.
 class DraftFolder {
 public:

@@ -541,7 +541,7 @@ describe(`the ${bits}-bit Windows programs`, () => {
       try {
         assert.equal(added().length, 1, added().join());
         assert.deepEqual(readdirSync(join(temporary, added()[0])), [".velmira-run"], "the next program's directory");
-        assert.deepEqual(readdirSync(own).sort(), ownNames, "the running program's directory");
+        assert.deepEqual(runDirectoryNames(), ownNames, "the running program's directory");
         await choose({});
         assert.match(await user.draw(), /^Rendering time/);
       } finally {

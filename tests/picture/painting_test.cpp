@@ -111,7 +111,8 @@ TEST_F(ImageFiles, HoldExactlyThePixelsOfPlainPainting)
 TEST_F(ImageFiles, RoundToWholePixelsAndAtLeastOne)
 {
     for (const auto& [height, rows] : {std::pair{1.0, 11}, {0.98, 10}, {0.001, 1}}) {
-        writeImage(scratch.folder(), "image.png", 10.6, filled(boxPath(centredBox(1, height)), red), {});
+        writeImage(scratch.folder(), "image.png", 10.6, filled(boxPath(centredBox(1, height)), red),
+                   {});
         const Bitmap image = readPng(png);
         EXPECT_EQ(std::pair(image.width, image.height), std::pair(11, rows));
     }
@@ -156,8 +157,9 @@ TEST_F(ImageFiles, ThatAreStoppedWhileBeingWrittenLeaveNothingBehind)
         });
         stop.request_stop();
     });
-    EXPECT_EQ(errorOf([&] { writeImage(scratch.folder(), "image.svg", 1000, many, stop.get_token()); }),
-              "The work was asked to stop.");
+    EXPECT_EQ(
+        errorOf([&] { writeImage(scratch.folder(), "image.svg", 1000, many, stop.get_token()); }),
+        "The work was asked to stop.");
     EXPECT_EQ(scratch.names(), Texts{});
 }
 

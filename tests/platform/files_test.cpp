@@ -387,7 +387,8 @@ TEST(TemporaryDirectory, IsTheSystemsDefaultWhereTheSettingsAreEmpty)
 } // namespace velmira::platform
 
 /// The system's call, unless a test stands in for it.
-extern "C" int flock(int descriptor, int operation) // NOLINT(readability-inconsistent-declaration-parameter-name)
+extern "C" int flock(int descriptor,
+                     int operation) // NOLINT(readability-inconsistent-declaration-parameter-name)
 {
     if (velmira::platform::lockInstead)
         return velmira::platform::lockInstead(descriptor, operation);

@@ -193,10 +193,10 @@ TEST_F(Map, StopsAtEveryLongStepOnceAsked)
          }},
         {"painting an SVG",
          [&] {
-             picture::writeSvgDocument(scratch.folder(), "a.svg", 1, 1, {},
-                                       [&](picture::Canvas& document) {
-                                           picture::Painter(picture, {}, face, asked).paint(document);
-                                       });
+             picture::writeSvgDocument(
+                 scratch.folder(), "a.svg", 1, 1, {}, [&](picture::Canvas& document) {
+                     picture::Painter(picture, {}, face, asked).paint(document);
+                 });
          }},
         {"laying out a text", [&] { face.centredLine("a", picture::FontWeight::Bold, asked); }},
         {"measuring a text", [&] { letter.bounds(picture::Transform{}, asked); }},

@@ -174,7 +174,8 @@ TEST_F(LongSession, APageWhoseWindowCannotMakeItsFolderSaysWhy)
     std::filesystem::remove(runDirectory + "/.velmira-run");
     std::filesystem::remove(runDirectory);
     RemotePage page(program.port);
-    const std::string message = runDirectory + "/window-1: cannot create: No such file or directory";
+    const std::string message =
+        runDirectory + "/window-1: cannot create: No such file or directory";
     EXPECT_EQ(page.awaitLog(), '"' + message + "\\r\\n\"");
     EXPECT_THAT(page.draw({}), HasSubstr(message)) << "each run tries again";
 }

@@ -8,11 +8,11 @@
 #include <windows.h> // must precede the other system headers
 
 #include <algorithm>
-#include <shellapi.h>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <shellapi.h>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -33,13 +33,22 @@ void expect(bool holds, const std::string& what)
     }
 }
 
+/// What a folder holds. Wine lists no folder for a moment after a file that was moved into it and
+/// marked deleted has gone; a folder that cannot be listed at all holds "(unlisted)".
 Names namesIn(const fs::path& folder)
 {
-    Names names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(native::fromPath(entry.path().filename()));
-    std::ranges::sort(names);
-    return names;
+    for (int tries = 0; tries < 100; ++tries, Sleep(10)) {
+        std::error_code error;
+        Names names;
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+             entry.increment(error))
+            names.push_back(native::fromPath(entry->path().filename()));
+        if (!error) {
+            std::ranges::sort(names);
+            return names;
+        }
+    }
+    return {"(unlisted)"};
 }
 
 std::string joined(const Names& names)
@@ -117,8 +126,8 @@ struct Folders {
     void empty() const
     {
         for (const fs::path& below : {folder, temporary}) {
-            for (const fs::directory_entry& entry : fs::directory_iterator(below))
-                setReadOnly(entry.path(), false);
+            for (const std::string& name : namesIn(below))
+                setReadOnly(below / native::toPath(name), false);
             fs::remove_all(below);
             fs::create_directory(below);
         }
@@ -129,7 +138,8 @@ native::Directory opened(const fs::path& path)
 {
     auto directory = native::Directory::open(path);
     if (!directory) {
-        std::printf("cannot open %s: %s\n", path.string().c_str(), directory.error().message().c_str());
+        std::printf("cannot open %s: %s\n", path.string().c_str(),
+                    directory.error().message().c_str());
         std::exit(1);
     }
     return std::move(*directory);
@@ -152,8 +162,8 @@ void checkReplacing(const Folders& at, const std::wstring& prefix)
                "replacing a file that is being read" + spelling + ": " + described(error));
         download.close();
         expect(namesIn(at.temporary).empty(),
-               "the file replaced" + spelling + " stays where it waited once closed: "
-                   + joined(namesIn(at.temporary)));
+               "the file replaced" + spelling
+                   + " stays where it waited once closed: " + joined(namesIn(at.temporary)));
     }
 
     // A folder can neither replace a file nor move into itself.
@@ -199,8 +209,8 @@ void checkReadOnly(const Folders& at)
         expect(contentOf(path) == "old", "the read-only file" + how + " holds " + contentOf(path));
         download.close();
         expect(namesIn(at.temporary).empty(),
-               "a read-only file" + how + " leaves where files wait: "
-                   + joined(namesIn(at.temporary)));
+               "a read-only file" + how
+                   + " leaves where files wait: " + joined(namesIn(at.temporary)));
     }
 }
 
@@ -271,8 +281,8 @@ void checkErrorNumbers(const Folders& at)
 /// does, with nothing removed.
 void leaveARun(const std::wstring& folder)
 {
-    const velmira::platform::RunDirectory run(
-        velmira::platform::Folder(native::fromPath(folder)), "velmira-", 1);
+    const velmira::platform::RunDirectory run(velmira::platform::Folder(native::fromPath(folder)),
+                                              "velmira-", 1);
     write(native::toPath(run.path()) / L"map.png", "left");
     TerminateProcess(GetCurrentProcess(), 0);
 }
@@ -314,9 +324,14 @@ void checkSweeping(const Folders& at)
     write(folder / L"velmira-4" / L"map.png", "in use");
 
     velmira::platform::removeAbandonedDirectories(within, "velmira-");
-    const Names kept{".velmira-kept", ".velmira-removed-0123456789abcdef",
-                     ".velmira-removed-fedcba9876543210", "other-3", "velmira-2",
-                     "velmira-3-removed", "velmira-4", "velmira-x"};
+    const Names kept{".velmira-kept",
+                     ".velmira-removed-0123456789abcdef",
+                     ".velmira-removed-fedcba9876543210",
+                     "other-3",
+                     "velmira-2",
+                     "velmira-3-removed",
+                     "velmira-4",
+                     "velmira-x"};
     expect(namesIn(folder) == kept, "what a start keeps: " + joined(namesIn(folder)));
     expect(contentOf(folder / L"velmira-4" / L"map.png") == "in use",
            "the running program's map holds " + contentOf(folder / L"velmira-4" / L"map.png"));

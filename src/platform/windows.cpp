@@ -521,8 +521,17 @@ std::vector<native::Listed> native::Directory::list() const
     if (within.empty())
         return entries;
     WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileExW((within + L"\\*").c_str(), FindExInfoBasic, &found,
-                                           FindExSearchNameMatch, nullptr, 0);
+    // Wine lists nothing for a moment after a file that was deleted while open has gone.
+    HANDLE search = INVALID_HANDLE_VALUE;
+    for (int tries = 0; tries < 100 && search == INVALID_HANDLE_VALUE; ++tries) {
+        search = FindFirstFileExW((within + L"\\*").c_str(), FindExInfoBasic, &found,
+                                  FindExSearchNameMatch, nullptr, 0);
+        if (search == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND
+            && GetLastError() != ERROR_PATH_NOT_FOUND)
+            break;
+        if (search == INVALID_HANDLE_VALUE)
+            Sleep(10);
+    }
     if (search == INVALID_HANDLE_VALUE)
         return entries;
     do {

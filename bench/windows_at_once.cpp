@@ -24,6 +24,8 @@ struct Draw {
     std::string_view format;
     std::string tileSize;
     DrawTexts texts;
+    double linuxTarget = 1.3; // four at once against one alone
+    double windowsTarget = 1.5;
 };
 
 /// Windows take a slash for a backslash, which the annotation language would read as an escape.
@@ -34,9 +36,16 @@ std::vector<Draw> largeDraws(const Scratch& scratch, Spelling spelled)
     const std::string forty = spelled(scratch.write("forty", lapOf(40'000)));
     const std::string cars = repeated("Trace :\"" + forty + "\" ! ~0 0.05 {Car}\n", 4);
     const std::string lap = spelled(scratch.write("2400", lapOf(2'400)));
+    const std::string twenty = spelled(scratch.write("twenty", lapOf(20'000)));
+    const std::string captioned = "Trace :\"" + twenty + R"(" ! ~0 0.05 {Car "{{GAMETIME}}"})";
     return {{"the PNG of 160,000 cars, 8 pixels per tile", "PNG", "8", {.annotations = cars}},
             {"the SVG of 160,000 cars, 32 points per tile", "SVG", "32", {.annotations = cars}},
-            {"a captioned flipbook of 2,400 frames", "PNG", "32", {.flipbook = movingCarOn(lap)}}};
+            {"a captioned flipbook of 2,400 frames", "PNG", "32", {.flipbook = movingCarOn(lap)}},
+            {.name = "the PNG of 20,000 captioned cars, 8 pixels per tile",
+             .format = "PNG",
+             .tileSize = "8",
+             .texts = {.annotations = captioned},
+             .windowsTarget = 2.0}};
 }
 
 std::unique_ptr<RemotePage> pageFor(const WebProgram& program, const Draw& draw)
@@ -71,7 +80,7 @@ double elapsedAtOnce(std::span<const std::unique_ptr<RemotePage>> pages, const D
 
 /// Four windows that draw the same at once, against one alone, in a program held to six cores.
 void measureFourAtOnce(const Texts& command, const std::string& examples, Spelling spelled,
-                       double target)
+                       double Draw::* target)
 {
     const Scratch scratch;
     const WebProgram program(command, examples);
@@ -90,7 +99,7 @@ void measureFourAtOnce(const Texts& command, const std::string& examples, Spelli
             atOnce = std::min(atOnce, elapsedAtOnce(pages, draw.texts));
         }
         fmt::print("  {}\n", draw.name);
-        ratioAtMost(target, "ms", {"    four windows at once, to the last", atOnce},
+        ratioAtMost(draw.*target, "ms", {"    four windows at once, to the last", atOnce},
                     {"    one window alone", alone});
     }
     eventually([&] { return program.process.statusFigure("Threads") == threads; });
@@ -140,7 +149,7 @@ void measureWindowsAtOnce()
 {
     heading("Four windows that draw at once, held to six cores (time from click to log)");
     const Texts linux{"taskset", "-c", sixCores, webProgram};
-    measureFourAtOnce(linux, examplePath(""), asOnThisSystem, 1.3);
+    measureFourAtOnce(linux, examplePath(""), asOnThisSystem, &Draw::linuxTarget);
     heading("A small draw in another window as soon as the PNG of 160,000 cars has ended");
     measureSmallAfterLarge(linux, examplePath(""), asOnThisSystem);
 
@@ -153,7 +162,7 @@ void measureWindowsAtOnce()
         return;
     }
     const Texts windows{"taskset", "-c", sixCores, wine, std::string(folder) + "/velmira-web.exe"};
-    measureFourAtOnce(windows, asOnWindows(examplePath("")), asOnWindows, 1.5);
+    measureFourAtOnce(windows, asOnWindows(examplePath("")), asOnWindows, &Draw::windowsTarget);
     measureSmallAfterLarge(windows, asOnWindows(examplePath("")), asOnWindows);
 }
 

@@ -5,10 +5,15 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace velmira::picture {
 namespace {
@@ -28,6 +33,16 @@ std::mutex& fontMutex()
     static std::mutex mutex;
     return mutex;
 }
+
+/// What one glyph of a text at size 10 adds to cairo's measure of the text, as cairo keeps it.
+struct GlyphMeasure {
+    double stepX = 0; // to where the text's next glyph goes
+    double stepY = 0;
+    bool hasInk = false;
+    double top = 0; // of the ink, from where the glyph goes, y downwards
+    double inkHeight = 0;
+    double advance = 0; // the text's, from where the glyph goes, if it ends with this glyph
+};
 
 /// A context that draws nowhere, with the face selected; the font is this thread's meanwhile.
 class Scratch {
@@ -60,6 +75,49 @@ public:
         cairo_font_extents(get(), &result.first);
         cairo_text_extents(get(), text.c_str(), &result.second);
         check(cairo_status(get()));
+        return result;
+    }
+
+    double fontHeight() const
+    {
+        cairo_font_extents_t font{};
+        cairo_font_extents(get(), &font);
+        check(cairo_status(get()));
+        return font.height;
+    }
+
+    /// The glyphs that the character is in a text, each measured as cairo measures a text.
+    std::vector<GlyphMeasure> glyphsOf(const std::string& character) const
+    {
+        cairo_scaled_font_t* const font = cairo_get_scaled_font(get());
+        // Twice, since cairo gives no step to the glyphs of a text of one character.
+        const std::string twice = character + character;
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        check(cairo_scaled_font_text_to_glyphs(font, 0, 0, twice.c_str(),
+                                               static_cast<int>(twice.size()), &glyphs, &count,
+                                               nullptr, nullptr, nullptr));
+        const std::unique_ptr<cairo_glyph_t, decltype(&cairo_glyph_free)> owner(glyphs,
+                                                                                &cairo_glyph_free);
+        std::vector<GlyphMeasure> result;
+        for (int i = 0; i < count / 2; ++i) {
+            cairo_glyph_t glyph{glyphs[i].index, 0, 0};
+            cairo_text_extents_t atOrigin{};
+            cairo_scaled_font_glyph_extents(font, &glyph, 1, &atOrigin);
+            // Cairo keeps a glyph's ink as its corner and size, but gives the ink of a text as the
+            // difference of its sides, which is that size itself only with the corner at 0.
+            glyph.x = -atOrigin.x_bearing;
+            glyph.y = -atOrigin.y_bearing;
+            cairo_text_extents_t inkAtOrigin{};
+            cairo_scaled_font_glyph_extents(font, &glyph, 1, &inkAtOrigin);
+            result.push_back({.stepX = glyphs[i + 1].x - glyphs[i].x,
+                              .stepY = glyphs[i + 1].y - glyphs[i].y,
+                              .hasInk = inkAtOrigin.width != 0,
+                              .top = atOrigin.y_bearing,
+                              .inkHeight = inkAtOrigin.height,
+                              .advance = atOrigin.x_advance});
+        }
+        check(cairo_scaled_font_status(font));
         return result;
     }
 
@@ -103,14 +161,72 @@ private:
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> context_{nullptr, &cairo_destroy};
 };
 
+/// What a thread has asked a weight's font at size 10. The answers are the same in every thread,
+/// but a thread that keeps its own takes the font, and waits for it, only for the characters that
+/// are new to it, rather than for every text.
+class FontMeasures {
+public:
+    explicit FontMeasures(FontWeight weight) : weight_(weight) {}
+
+    double height()
+    {
+        if (!height_)
+            height_ = Scratch(weight_, 0).fontHeight();
+        return *height_;
+    }
+
+    const std::vector<GlyphMeasure>& glyphsOf(char32_t code)
+    {
+        if (const auto known = characters_.find(code); known != characters_.end())
+            return known->second;
+        // So that no text, however varied, makes a thread hold much.
+        constexpr std::size_t mostCharacters = 10'000;
+        if (characters_.size() == mostCharacters)
+            characters_.clear();
+        return characters_[code] = Scratch(weight_, 0).glyphsOf(text::encodeUtf8({&code, 1}));
+    }
+
+private:
+    FontWeight weight_;
+    std::optional<double> height_;
+    std::unordered_map<char32_t, std::vector<GlyphMeasure>> characters_;
+};
+
+FontMeasures& thisThreadsMeasures(FontWeight weight)
+{
+    thread_local std::array measures{FontMeasures(FontWeight::Normal),
+                                     FontMeasures(FontWeight::Bold)};
+    return measures.at(static_cast<std::size_t>(weight));
+}
+
 } // namespace
 
 TextMetrics measureText(std::string_view text, FontWeight weight)
 {
-    std::u32string characters = text::decodeUtf8(text);
-    std::ranges::transform(characters, characters.begin(), askable);
-    const auto [font, ink] = Scratch(weight, 0).extents(text::encodeUtf8(characters));
-    return {font.height, ink.height, ink.x_advance};
+    // As cairo measures a text: each glyph goes where the steps of those before it end, the ink is
+    // the band around that of each glyph that has any, and the advance is the last glyph's, from
+    // where that goes.
+    FontMeasures& font = thisThreadsMeasures(weight);
+    double x = 0;
+    double y = 0;
+    std::optional<std::pair<double, double>> ink; // from its top to its bottom
+    double advance = 0;
+    while (!text.empty()) {
+        const auto [code, length] = text::firstCharacter(text);
+        text.remove_prefix(length);
+        for (const GlyphMeasure& glyph : font.glyphsOf(askable(code))) {
+            if (glyph.hasInk) {
+                const double top = glyph.top + y;
+                const double bottom = top + glyph.inkHeight;
+                ink = ink ? std::pair{std::min(ink->first, top), std::max(ink->second, bottom)}
+                          : std::pair{top, bottom};
+            }
+            advance = x + glyph.advance;
+            x += glyph.stepX;
+            y += glyph.stepY;
+        }
+    }
+    return {font.height(), ink ? ink->second - ink->first : 0, advance};
 }
 
 TextLine Typeface::centredLine(std::string_view text, FontWeight weight,

@@ -3,6 +3,8 @@
 
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source scripts/sources.sh
+linux_cairo=$PWD/build/cairo
 
 fail() {
     echo "$(basename "$0"): $*" >&2
@@ -65,8 +67,45 @@ END
     require_npm_packages .
 }
 
+# Cairo hands what one thread frees, clips and patterns, to whichever thread next asks, through a
+# store that the whole process shares: windows that draw at once would pass it between processors
+# at every fill and stroke. So the Linux programs are built on a cairo of their own, from the
+# distribution's source, that frees those as any other memory, into the freeing thread's heap.
+build_linux_cairo() {
+    cp -a "$sources/cairo" source
+    sed -i 's/^#define DISABLE_FREED_POOLS 0$/#define DISABLE_FREED_POOLS 1/' \
+        source/src/cairo-freed-pool-private.h
+    grep -qx '#define DISABLE_FREED_POOLS 1' source/src/cairo-freed-pool-private.h
+    # Only what the programs and their tests use: no PDF, PostScript or SVG surface, and no X.
+    source/configure --prefix="$linux_cairo" --enable-static --disable-shared --with-pic \
+        --disable-{xlib,xcb,gobject,ps,pdf,svg,script,interpreter,trace}
+    make -C src -j"$(nproc)" install
+    # So that nothing takes the system's cairo for it.
+    mv "$linux_cairo/lib/pkgconfig/cairo.pc" "$linux_cairo/lib/pkgconfig/velmira-cairo.pc"
+}
+
+# Fills build/cairo, and again whenever the way to build it has changed.
+require_cairo() {
+    require <<'END'
+make     command make
+dpkg-dev command dpkg-source
+END
+    fetch_sources cairo
+    local work=build/cairo-work recipe
+    recipe="$(declare -f build_linux_cairo)
+$(cat "$sources/cairo.origin")"
+    [[ $(cat "$linux_cairo/built" 2>/dev/null) != "$recipe" ]] || return 0
+    echo "Building cairo (see $work.log)"
+    rm -rf "$work" "$linux_cairo"
+    mkdir -p "$work"
+    (cd "$work"; build_linux_cairo) &>"$work.log"
+    rm -rf "$work"
+    echo "$recipe" >"$linux_cairo/built"
+}
+
 # Builds a CMake preset, configuring it the first time and whenever the presets have changed.
 build_preset() {
+    [[ $1 == windows-* ]] || require_cairo
     local stamp=build/${1/#windows-/windows/}/configured
     if [[ ! $stamp -nt CMakePresets.json ]]; then
         cmake --preset "$1" >/dev/null

@@ -143,9 +143,9 @@ private:
         });
     }
 
-    /// Cairo would make a pattern for each colour set and free it when the next is set, through a
-    /// store that all threads share, whose memory windows that paint at once would pass to and fro.
-    /// So the canvas makes each of its colours once.
+    /// Cairo would make a pattern for each colour set and free it when the next is set: on Windows
+    /// through a store that all threads share, whose memory windows that paint at once would pass
+    /// to and fro. So the canvas makes each of its colours once.
     void setSource(Colour colour, double opacity)
     {
         const auto key = std::tuple(colour.red, colour.green, colour.blue, opacity);

@@ -38,8 +38,12 @@ OfferedFiles::~OfferedFiles()
         publications_.withdraw(url);
     for (const auto& [url, path] : latest_)
         publications_.withdraw(url);
-    if (folder_)
-        directory_.remove(platform::fileName(folder_->path()));
+    if (!folder_)
+        return;
+    // Wine deletes a folder as its last handle closes, under the name that handle knew.
+    const std::string name(platform::fileName(folder_->path()));
+    folder_.reset();
+    directory_.remove(name);
 }
 
 const platform::Folder& OfferedFiles::makeFolder()

@@ -157,18 +157,20 @@ bool Folder::remove(std::string_view name) const
     if (!inner)
         return !directory.removeFile(name, aside());
     // Under another name the folder is out of reach of whoever still writes into it by its path.
-    // Wine tells the old path of a handle opened before, so it is opened anew.
-    std::string removed = std::string(name) + "-removed";
-    if (!directory.rename(name, removed)) {
-        auto renamed = directory.openDirectory(removed);
-        if (!renamed || renamed->identity() != inner->identity())
+    // Wine tells neither the path nor the identity of a handle opened before the rename, so the
+    // folder is opened anew under its new name.
+    const auto identity = inner->identity();
+    std::string current = std::string(name) + "-removed";
+    if (!directory.rename(name, current)) {
+        auto renamed = directory.openDirectory(current);
+        if (!renamed || renamed->identity() != identity)
             return false; // another has taken its place meanwhile
         inner.emplace(std::move(*renamed));
     } else {
-        removed = name;
+        current = name;
     }
     removeEntries(*inner, aside());
-    return !directory.removeDirectory(removed, *inner);
+    return !directory.removeDirectory(current, *inner);
 }
 
 RunDirectory::RunDirectory(const Folder& within, std::string_view prefix, std::int64_t n)

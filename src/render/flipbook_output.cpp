@@ -24,8 +24,12 @@ public:
     DraftFolder& operator=(const DraftFolder&) = delete;
     ~DraftFolder()
     {
-        if (!isKept_)
-            within_.remove(platform::fileName(folder_.path()));
+        if (isKept_)
+            return;
+        // Wine deletes a folder as its last handle closes, under the name that handle knew.
+        const std::string name(platform::fileName(folder_.path()));
+        folder_ = platform::Folder();
+        within_.remove(name);
     }
 
     const platform::Folder& folder() const { return folder_; }

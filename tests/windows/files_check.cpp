@@ -2,6 +2,7 @@
 // have ended left; then looks at what stays, in its own folder and in a temporary directory of its
 // own. Prints each case that went wrong; its status is 0 if none did, and 1 if any did.
 #include "platform/directories.h"
+#include "platform/files.h"
 #include "platform/native.h"
 #include "platform/process.h"
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <shellapi.h>
 #include <string>
 #include <system_error>
@@ -235,6 +237,31 @@ void checkRemoving(const Folders& at)
     expect(!folder.removeFile("none", &aside), "removing what is not there");
 }
 
+/// As a page's folder goes when the page closes, with or without a download under way.
+void checkRemovingAFolder(const Folders& at)
+{
+    for (const bool isRead : {false, true}) {
+        const std::string how = isRead ? " while a file in it is read" : "";
+        at.empty();
+        const velmira::platform::RunDirectory run(
+            velmira::platform::Folder(native::fromPath(at.folder)), "velmira-", 1);
+        const fs::path runPath = native::toPath(run.path());
+        std::optional window(run.folder().makeNumbered("window-", 1));
+        velmira::platform::writeFile(*window, "map.png", "map");
+        Reader download(isRead ? native::toPath(window->pathOf("map.png")) : fs::path());
+        window.reset(); // as a page's folder is, as the page goes
+        const bool isRemoved = run.folder().remove("window-1");
+        expect(isRemoved && !fs::exists(runPath / L"window-1")
+                   && !fs::exists(runPath / L"window-1-removed"),
+               "removing a folder" + how + " leaves " + joined(namesIn(runPath)));
+        expect(!isRead || download.read() == "map", "the download" + how + " reads on");
+        download.close();
+        expect(namesIn(runPath) == Names{".velmira-run"},
+               "the run directory holds " + joined(namesIn(runPath)) + " once the download" + how
+                   + " is closed");
+    }
+}
+
 /// The C runtime's numbers, as native::open() leaves them in errno and the others give them.
 void checkErrorNumbers(const Folders& at)
 {
@@ -368,6 +395,7 @@ int main(int argc, char** argv)
     checkReplacing(at, L"\\\\?\\");
     checkReadOnly(at);
     checkRemoving(at);
+    checkRemovingAFolder(at);
     checkErrorNumbers(at);
     checkSweeping(at);
     at.setTemporary(L"\\\\?\\" + at.temporary.native());

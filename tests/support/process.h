@@ -46,7 +46,8 @@ inline constexpr const char* converterProgram = PROGRAM_DIRECTORY "/velmira-trac
 /// The page's program of this build, or the one that VELMIRA_WEB_PROGRAM names.
 inline const std::string webProgram = [] {
     const char* named = std::getenv("VELMIRA_WEB_PROGRAM");
-    return std::string(named != nullptr ? named : PROGRAM_DIRECTORY "/velmira-web");
+    return std::string(named != nullptr && *named != '\0' ? named
+                                                          : PROGRAM_DIRECTORY "/velmira-web");
 }();
 
 } // namespace velmira::support

@@ -118,3 +118,10 @@ require_browser() {
     require <<<'chromium command chromium'
     require_npm_packages tests/browser
 }
+
+require_fuzzing_tools() {
+    require <<'END'
+clang-19           command clang++-19
+libclang-rt-19-dev file    /usr/lib*/clang/19*/lib/*/libclang_rt.fuzzer*
+END
+}

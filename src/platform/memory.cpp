@@ -35,7 +35,10 @@ void* allocated(void* block)
 
 void* allocate(std::size_t size, std::align_val_t alignment)
 {
-    return mi_malloc_aligned(size, static_cast<std::size_t>(alignment));
+    // Not mi_malloc_aligned: asked for a power of two bytes from 256 to 1024, it takes a block of
+    // that size to lie at a multiple of it, and gives one at a multiple of 128 bytes alone. Given
+    // an offset, even of 0, the allocator passes that shortcut by and aligns the block itself.
+    return mi_malloc_aligned_at(size, static_cast<std::size_t>(alignment), 0);
 }
 
 } // namespace

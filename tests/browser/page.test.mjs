@@ -1,11 +1,12 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { chmodSync, cpSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { chmodSync, cpSync, mkdirSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { User, exampleTrack, launchBrowser, project, scratchFolder, startProgram } from "./harness.mjs";
 
-const webProgram = join(project, "build/test/bin/velmira-web");
+// The sanitized build's program, unless scripts/test names another, such as the one scripts/run serves.
+const webProgram = process.env.VELMIRA_WEB_PROGRAM || join(project, "build/test/bin/velmira-web");
 const timingLine = /^Rendering time \(core \+ output writing\): \d+ms\.\n\n$/;
 const oddName = `é "%1 %2<img src=x onerror=alert(1)>'`;
 const roadGrey = [105, 105, 105, 255];
@@ -205,11 +206,17 @@ describe("the page", () => {
     assert.match(await user.draw(), timingLine);
   });
 
-  it("says so when the program has ended", async () => {
-    const brief = await startProgram([webProgram]);
+  it("says so when the program has ended at Ctrl+C, which leaves nothing behind", async () => {
+    const temporary = scratchFolder();
+    const brief = await startProgram([webProgram, "-d", folder], { env: { ...process.env, TMPDIR: temporary } });
     const user = await User.arrive(browser, brief.url);
+    await user.page.fill("#trk-input", "LAKESIDE.TRK");
+    assert.match(await user.draw(), timingLine);
+    assert.notDeepEqual(readdirSync(temporary), []);
     assert.equal(await user.page.isVisible("#disconnected"), false);
     assert.equal((await brief.interrupt()).status, 252);
     await user.page.waitForSelector("#disconnected");
+    assert.deepEqual(readdirSync(temporary), []);
+    rmSync(temporary, { recursive: true });
   });
 });

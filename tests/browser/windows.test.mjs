@@ -155,7 +155,7 @@ describe(`the ${bits}-bit Windows programs`, () => {
     assert.equal(readFileSync(join(folder, "largest.dat"), "latin1"), traceOf(poses));
   });
 
-  it("hand back what their own code frees, as the last work ends and as a thread that worked ends", () => {
+  it("hand back what their own code frees, as the last work ends and as a thread that worked ends, and align as asked", () => {
     const check = join(checks, "memory_check.exe");
     const { status, stdout } = spawnSync(wine, [check], { encoding: "utf8", timeout: 120_000 });
     assert.equal(status, 0, status === null ? `${stdout}and had not ended after two minutes` : stdout);

@@ -4,7 +4,9 @@
 #include "platform/process.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace velmira::support {
@@ -31,6 +33,37 @@ inline Blocks drawLikeAWindow()
     for (std::size_t i = 0; i < small.size(); i += 10'000)
         kept.push_back(std::move(small[i]));
     return kept;
+}
+
+/// A type that asks for more alignment than a plain new gives.
+template <std::size_t alignment>
+struct alignas(alignment) OverAligned {
+    char byte = 0;
+};
+
+/// How many blocks of each form of new, of one or of an array, throwing or not, are missing or lie
+/// off a multiple of the alignment. All are taken at once, so that none takes the place of another.
+template <std::size_t alignment>
+int misalignedBlocks()
+{
+    using Block = OverAligned<alignment>;
+    std::vector<std::unique_ptr<Block>> singles;
+    std::vector<std::unique_ptr<Block[]>> arrays;
+    for (int count = 1; count <= 5; ++count) {
+        singles.emplace_back(new Block);
+        singles.emplace_back(new (std::nothrow) Block);
+        arrays.emplace_back(new Block[count]);
+        arrays.emplace_back(new (std::nothrow) Block[count]);
+    }
+    const auto amiss = [](const void* block) {
+        return block == nullptr || reinterpret_cast<std::uintptr_t>(block) % alignment != 0;
+    };
+    int misaligned = 0;
+    for (const auto& block : singles)
+        misaligned += amiss(block.get()) ? 1 : 0;
+    for (const auto& block : arrays)
+        misaligned += amiss(block.get()) ? 1 : 0;
+    return misaligned;
 }
 
 } // namespace velmira::support

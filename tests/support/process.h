@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+#include <cstdlib>
+
 namespace velmira::support {
 
 struct Outcome {
@@ -41,6 +43,11 @@ inline Outcome run(const Texts& command, const std::string& directory = "/tmp")
 }
 
 inline constexpr const char* converterProgram = PROGRAM_DIRECTORY "/velmira-traceconv";
-inline constexpr const char* webProgram = PROGRAM_DIRECTORY "/velmira-web";
+/// The page's program of this build, or the one that VELMIRA_WEB_PROGRAM names.
+inline const std::string webProgram = [] {
+    const char* named = std::getenv("VELMIRA_WEB_PROGRAM");
+    return std::string(named != nullptr && *named != '\0' ? named
+                                                          : PROGRAM_DIRECTORY "/velmira-web");
+}();
 
 } // namespace velmira::support

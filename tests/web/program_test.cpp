@@ -301,7 +301,8 @@ TEST_F(LongSession, GivesBackTheMemoryOfALargeDrawOnceItIsOver)
                                  + "\" ! ~0 0.05 {Car}\n";
         EXPECT_THAT(page.draw({.annotations = cars}), HasSubstr("Rendering time"));
         drawn = megabytes("VmHWM") - before;
-        ASSERT_GT(drawn, 100);
+        // Some 70 MB in the optimised program, and more under the sanitizers.
+        ASSERT_GT(drawn, 50);
         page.draw({}); // whose log comes once the large draw has ended
         EXPECT_LT(megabytes("VmRSS") - before, drawn / 2);
     }

@@ -1,11 +1,15 @@
 // What the program's own code frees goes back to the system: once the last piece of work under way
-// has ended, and as a thread that has worked ends while work goes on elsewhere. Prints what it
-// found; its status is 0 if all went as it should, 1 if not.
+// has ended, and as a thread that has worked ends while work goes on elsewhere; and the blocks that
+// it asks to be over-aligned are. Prints what it found; its status is 0 if all went as it should, 1
+// if not.
 #include "platform/native.h"
 #include "platform/process.h"
 #include "support/allocations.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -32,6 +36,15 @@ bool givesBack(const char* when, void (*draw)(Blocks& kept))
     return more < 10;
 }
 
+/// Whether every block that new gives for a type of the alignment lies at a multiple of it.
+template <std::size_t alignment>
+bool aligns()
+{
+    const int misaligned = support::misalignedBlocks<alignment>();
+    std::printf("%d blocks amiss of alignment %zu\n", misaligned, alignment);
+    return misaligned == 0;
+}
+
 } // namespace
 
 int main()
@@ -46,5 +59,7 @@ int main()
         const platform::WorkUnderWay elsewhere;
         std::jthread([&] { kept = drawLikeAWindow(); }).join();
     });
-    return afterTheLastWork && afterItsThread ? 0 : 1;
+    const std::array alignments{aligns<64>(), aligns<256>(), aligns<4096>()};
+    const bool aligned = std::ranges::all_of(alignments, std::identity{});
+    return afterTheLastWork && afterItsThread && aligned ? 0 : 1;
 }

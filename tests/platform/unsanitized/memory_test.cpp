@@ -28,6 +28,7 @@ double residentMegabytes()
 
 using support::Blocks;
 using support::drawLikeAWindow;
+using support::misalignedBlocks;
 
 /// The same on a thread of its own.
 Blocks draw()
@@ -75,6 +76,13 @@ TEST_F(Memory, TooMuchIsRefusedAsCppSays)
     EXPECT_THROW(::operator delete[](::operator new[](tooMuch, std::align_val_t{64})),
                  std::bad_alloc);
     EXPECT_EQ(::operator new(tooMuch, std::nothrow), nullptr);
+}
+
+TEST_F(Memory, OverAlignedNewGivesTheAlignmentAskedFor)
+{
+    EXPECT_EQ(misalignedBlocks<64>(), 0);
+    EXPECT_EQ(misalignedBlocks<256>(), 0);
+    EXPECT_EQ(misalignedBlocks<4096>(), 0);
 }
 
 } // namespace

@@ -68,8 +68,8 @@ public:
     std::vector<Entry> entries() const;
 
     /// Removes a file or a link, or a folder with all in it, even while others write into the
-    /// folder or read from it. Tells whether nothing of it is left; what resists stays. On Windows a
-    /// folder goes once the last handle on it closes: no Folder of it may be left open.
+    /// folder or read from it. Tells whether nothing of it is left; what resists stays. On Windows
+    /// a folder goes once the last handle on it closes: no Folder of it may be left open.
     bool remove(std::string_view name) const;
 
     const native::Directory& native() const;

@@ -56,6 +56,17 @@ int openFlags(native::Access access)
     std::unreachable();
 }
 
+/// A C runtime's file for a descriptor, which it then owns; null if there is none.
+std::FILE* fileOf(int descriptor, bool writes)
+{
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* const file = fdopen(descriptor, writes ? "wb" : "rb");
+    if (file == nullptr)
+        close(descriptor);
+    return file;
+}
+
 } // namespace
 
 fs::path native::toPath(std::string_view text)
@@ -71,13 +82,8 @@ std::string native::fromPath(const fs::path& path)
 std::FILE* native::open(const fs::path& path, Access access)
 {
     const int flags = openFlags(access);
-    const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
-    if (descriptor < 0)
-        return nullptr;
-    std::FILE* const file = fdopen(descriptor, (flags & O_WRONLY) != 0 ? "wb" : "rb");
-    if (file == nullptr)
-        close(descriptor);
-    return file;
+    return fileOf(::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666),
+                  (flags & O_WRONLY) != 0);
 }
 
 std::optional<std::uint64_t> native::regularFileSize(std::FILE* file)
@@ -230,15 +236,9 @@ std::FILE* native::Directory::createFile(std::string_view name) const
         errno = EINVAL;
         return nullptr;
     }
-    const int descriptor =
-        openat(static_cast<int>(handle_), nameText(name).c_str(),
-               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-    if (descriptor < 0)
-        return nullptr;
-    std::FILE* const file = fdopen(descriptor, "wb");
-    if (file == nullptr)
-        close(descriptor);
-    return file;
+    return fileOf(openat(static_cast<int>(handle_), nameText(name).c_str(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666),
+                  true);
 }
 
 std::FILE* native::Directory::openFile(std::string_view name, Access access) const
@@ -248,14 +248,9 @@ std::FILE* native::Directory::openFile(std::string_view name, Access access) con
         return nullptr;
     }
     const int flags = openFlags(access);
-    const int descriptor = openat(static_cast<int>(handle_), nameText(name).c_str(),
-                                  flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-    if (descriptor < 0)
-        return nullptr;
-    std::FILE* const file = fdopen(descriptor, (flags & O_WRONLY) != 0 ? "wb" : "rb");
-    if (file == nullptr)
-        close(descriptor);
-    return file;
+    return fileOf(openat(static_cast<int>(handle_), nameText(name).c_str(),
+                         flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666),
+                  (flags & O_WRONLY) != 0);
 }
 
 std::error_code native::Directory::removeFile(std::string_view name,

@@ -121,11 +121,7 @@ const native::Directory& Folder::native() const
 Folder Folder::makeNumbered(std::string_view prefix, std::int64_t n) const
 {
     auto [name, made] = platform::makeNumbered(native(), prefix, n);
-    Folder folder;
-    folder.path_ = pathOf(name);
-    folder.directory_ = std::make_shared<const native::Directory>(std::move(made));
-    folder.aside_ = aside_;
-    return folder;
+    return inner(name, std::move(made));
 }
 
 std::optional<Folder> Folder::folder(std::string_view name) const
@@ -133,9 +129,14 @@ std::optional<Folder> Folder::folder(std::string_view name) const
     auto opened = native().openDirectory(name);
     if (!opened)
         return std::nullopt;
+    return inner(name, std::move(*opened));
+}
+
+Folder Folder::inner(std::string_view name, native::Directory directory) const
+{
     Folder folder;
     folder.path_ = pathOf(name);
-    folder.directory_ = std::make_shared<const native::Directory>(std::move(*opened));
+    folder.directory_ = std::make_shared<const native::Directory>(std::move(directory));
     folder.aside_ = aside_;
     return folder;
 }
@@ -186,10 +187,9 @@ RunDirectory::RunDirectory(const Folder& within, std::string_view prefix, std::i
         auto mark = native::RunMark::take(made);
         if (!mark || within.native().identityOf(name) != made.identity())
             continue;
+        folder_ = within.inner(name, std::move(made));
+        folder_.aside_ = folder_.directory_; // what is removed while open waits in here
         name_ = std::move(name);
-        folder_.path_ = within.pathOf(name_);
-        folder_.directory_ = std::make_shared<const native::Directory>(std::move(made));
-        folder_.aside_ = folder_.directory_;
         mark_ = std::make_unique<native::RunMark>(std::move(*mark));
         return;
     }

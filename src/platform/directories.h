@@ -81,6 +81,9 @@ public:
 private:
     friend class RunDirectory;
 
+    /// An entry of this one, opened.
+    Folder inner(std::string_view name, native::Directory directory) const;
+
     std::shared_ptr<const native::Directory> directory_;
     std::shared_ptr<const native::Directory> aside_;
     std::string path_;
@@ -99,7 +102,6 @@ public:
     ~RunDirectory(); // removes it
 
     const Folder& folder() const { return folder_; }
-    const std::string& path() const { return folder_.path(); }
 
     /// Removes it through what the run holds, and lets go of it.
     void remove();

@@ -182,8 +182,8 @@ TEST_F(Outside, ARunsEndRemovesWhatItHoldsAndNothingThatTookItsPlace)
     std::optional<RunDirectory> run(std::in_place, scratch.folder(), "velmira-", 1);
     const Folder window = run->folder().makeNumbered("window-", 1);
     writeFile(window, "velmira-map.png", "map");
-    plantLinks(run->path());
-    fs::rename(run->path(), scratch / "moved");
+    plantLinks(run->folder().path());
+    fs::rename(run->folder().path(), scratch / "moved");
     fs::create_directory_symlink(scratch / "outside", scratch / "velmira-1");
     run.reset();
     EXPECT_TRUE(isIntact());
@@ -292,8 +292,8 @@ TEST_F(Holds, ThatFailForAnyCauseButAnotherHolderStopNothingAndKeepTheDirectoryS
         };
         std::optional<RunDirectory> run(std::in_place, scratch.folder(), "velmira-", 1);
         lockInstead = nullptr;
-        EXPECT_EQ(run->path(), scratch / "velmira-1");
-        EXPECT_EQ(markOf(run->path()), "posix " + std::to_string(geteuid()) + " none\n");
+        EXPECT_EQ(run->folder().path(), scratch / "velmira-1");
+        EXPECT_EQ(markOf(run->folder().path()), "posix " + std::to_string(geteuid()) + " none\n");
         writeFile(run->folder(), "velmira-map.png", "map");
         // Nothing tells whether it still runs, whoever asks.
         removeAbandonedDirectories(scratch.folder(), "velmira-");
@@ -326,7 +326,7 @@ TEST_F(Holds, MakeWayForTheNextNumberWhereTheDirectoryIsHeldOrNoLongerTheOneOfIt
         onFirstLock(meanwhile);
         {
             const RunDirectory run(scratch.folder(), "velmira-", 1);
-            EXPECT_EQ(run.path(), scratch / "velmira-2") << name;
+            EXPECT_EQ(run.folder().path(), scratch / "velmira-2") << name;
         }
         EXPECT_FALSE(pathExists(scratch / "velmira-2")) << name;
     }

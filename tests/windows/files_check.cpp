@@ -245,7 +245,7 @@ void checkRemovingAFolder(const Folders& at)
         at.empty();
         const velmira::platform::RunDirectory run(
             velmira::platform::Folder(native::fromPath(at.folder)), "velmira-", 1);
-        const fs::path runPath = native::toPath(run.path());
+        const fs::path runPath = native::toPath(run.folder().path());
         std::optional window(run.folder().makeNumbered("window-", 1));
         velmira::platform::writeFile(*window, "map.png", "map");
         Reader download(isRead ? native::toPath(window->pathOf("map.png")) : fs::path());
@@ -310,7 +310,7 @@ void leaveARun(const std::wstring& folder)
 {
     const velmira::platform::RunDirectory run(velmira::platform::Folder(native::fromPath(folder)),
                                               "velmira-", 1);
-    write(native::toPath(run.path()) / L"map.png", "left");
+    write(native::toPath(run.folder().path()) / L"map.png", "left");
     TerminateProcess(GetCurrentProcess(), 0);
 }
 

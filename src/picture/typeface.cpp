@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -161,41 +162,97 @@ private:
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> context_{nullptr, &cairo_destroy};
 };
 
-/// What a thread has asked a weight's font at size 10. The answers are the same in every thread,
-/// but a thread that keeps its own takes the font, and waits for it, only for the characters that
-/// are new to it, rather than for every text.
+/// What a weight's font at size 10 has said of each character. The answers are the same in every
+/// thread, so they are kept once for the whole process: a text takes the font, which one thread at
+/// a time may use, only for a character new to the process. (Kept for each thread instead, they
+/// would go as the thread ends, which on Windows may come after the allocator has let go of that
+/// thread's memory.)
 class FontMeasures {
 public:
-    explicit FontMeasures(FontWeight weight) : weight_(weight) {}
+    explicit FontMeasures(FontWeight weight)
+        : weight_(weight),
+          height_(Scratch(weight, 0).fontHeight())
+    {}
 
-    double height()
+    TextMetrics measure(std::string_view text)
     {
-        if (!height_)
-            height_ = Scratch(weight_, 0).fontHeight();
-        return *height_;
-    }
-
-    const std::vector<GlyphMeasure>& glyphsOf(char32_t code)
-    {
-        if (const auto known = characters_.find(code); known != characters_.end())
-            return known->second;
-        // So that no text, however varied, makes a thread hold much.
-        constexpr std::size_t mostCharacters = 10'000;
-        if (characters_.size() == mostCharacters)
-            characters_.clear();
-        return characters_[code] = Scratch(weight_, 0).glyphsOf(text::encodeUtf8({&code, 1}));
+        {
+            const std::shared_lock lock(mutex_);
+            if (const auto known = measured(text))
+                return *known;
+        }
+        // Should another fill the store meanwhile and empty it, this asks again.
+        for (;;) {
+            Characters learnt = newCharactersOf(text);
+            const std::unique_lock lock(mutex_);
+            // So that no text, however varied, makes the program hold much.
+            constexpr std::size_t mostCharacters = 10'000;
+            if (characters_.size() + learnt.size() > mostCharacters)
+                characters_.clear();
+            characters_.merge(learnt);
+            if (const auto known = measured(text))
+                return *known;
+        }
     }
 
 private:
+    using Characters = std::unordered_map<char32_t, std::vector<GlyphMeasure>>;
+
+    /// As cairo measures a text: each glyph goes where the steps of those before it end, the ink
+    /// is the band around that of each glyph that has any, and the advance is the last glyph's,
+    /// from where that goes. None while a character is new.
+    std::optional<TextMetrics> measured(std::string_view text) const
+    {
+        double x = 0;
+        double y = 0;
+        std::optional<std::pair<double, double>> ink; // from its top to its bottom
+        double advance = 0;
+        while (!text.empty()) {
+            const auto [code, length] = text::firstCharacter(text);
+            text.remove_prefix(length);
+            const auto known = characters_.find(askable(code));
+            if (known == characters_.end())
+                return std::nullopt;
+            for (const GlyphMeasure& glyph : known->second) {
+                if (glyph.hasInk) {
+                    const double top = glyph.top + y;
+                    const double bottom = top + glyph.inkHeight;
+                    ink = ink ? std::pair{std::min(ink->first, top), std::max(ink->second, bottom)}
+                              : std::pair{top, bottom};
+                }
+                advance = x + glyph.advance;
+                x += glyph.stepX;
+                y += glyph.stepY;
+            }
+        }
+        return TextMetrics{height_, ink ? ink->second - ink->first : 0, advance};
+    }
+
+    /// What the font says of the characters that the store does not hold.
+    Characters newCharactersOf(std::string_view text)
+    {
+        Characters learnt;
+        for (char32_t code : text::decodeUtf8(text)) {
+            code = askable(code);
+            const bool isKnown = [&] {
+                const std::shared_lock lock(mutex_);
+                return characters_.contains(code);
+            }();
+            if (!isKnown && !learnt.contains(code))
+                learnt[code] = Scratch(weight_, 0).glyphsOf(text::encodeUtf8({&code, 1}));
+        }
+        return learnt;
+    }
+
     FontWeight weight_;
-    std::optional<double> height_;
-    std::unordered_map<char32_t, std::vector<GlyphMeasure>> characters_;
+    double height_;
+    std::shared_mutex mutex_;
+    Characters characters_;
 };
 
-FontMeasures& thisThreadsMeasures(FontWeight weight)
+FontMeasures& measuresOf(FontWeight weight)
 {
-    thread_local std::array measures{FontMeasures(FontWeight::Normal),
-                                     FontMeasures(FontWeight::Bold)};
+    static std::array measures{FontMeasures(FontWeight::Normal), FontMeasures(FontWeight::Bold)};
     return measures.at(static_cast<std::size_t>(weight));
 }
 
@@ -203,30 +260,7 @@ FontMeasures& thisThreadsMeasures(FontWeight weight)
 
 TextMetrics measureText(std::string_view text, FontWeight weight)
 {
-    // As cairo measures a text: each glyph goes where the steps of those before it end, the ink is
-    // the band around that of each glyph that has any, and the advance is the last glyph's, from
-    // where that goes.
-    FontMeasures& font = thisThreadsMeasures(weight);
-    double x = 0;
-    double y = 0;
-    std::optional<std::pair<double, double>> ink; // from its top to its bottom
-    double advance = 0;
-    while (!text.empty()) {
-        const auto [code, length] = text::firstCharacter(text);
-        text.remove_prefix(length);
-        for (const GlyphMeasure& glyph : font.glyphsOf(askable(code))) {
-            if (glyph.hasInk) {
-                const double top = glyph.top + y;
-                const double bottom = top + glyph.inkHeight;
-                ink = ink ? std::pair{std::min(ink->first, top), std::max(ink->second, bottom)}
-                          : std::pair{top, bottom};
-            }
-            advance = x + glyph.advance;
-            x += glyph.stepX;
-            y += glyph.stepY;
-        }
-    }
-    return {font.height(), ink ? ink->second - ink->first : 0, advance};
+    return measuresOf(weight).measure(text);
 }
 
 TextLine Typeface::centredLine(std::string_view text, FontWeight weight,

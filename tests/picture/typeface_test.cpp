@@ -65,7 +65,7 @@ void expectAsCairo(const TextMetrics& measured, const TextMetrics& expected, std
 TEST(MeasureText, GivesExactlyCairosMeasureOfTheWholeText)
 {
     for (const FontWeight weight : {FontWeight::Normal, FontWeight::Bold})
-        for (int time = 0; time < 2; ++time) // the second from what the thread has kept
+        for (int time = 0; time < 2; ++time) // the second from what is kept
             for (const auto& [text, asCairoSees] : texts)
                 expectAsCairo(measureText(text, weight), measuredByCairo(asCairoSees, weight),
                               text);

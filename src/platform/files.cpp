@@ -1,7 +1,9 @@
 #include "platform/files.h"
 
 #include "platform/directories.h"
-#include "platform/native.h"
+#include "platform/native_directories.h"
+#include "platform/native_files.h"
+#include "platform/native_paths.h"
 #include "platform/paths.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // On Windows the C runtime's malloc stays as it is; the program's own code allocates through C++'s
 // operators, which this file defines, and cairo and pixman are built to call the allocator too.
 
-#include "platform/native.h"
+#include "platform/native_memory.h"
 #include "platform/process.h"
 
 #include <algorithm>

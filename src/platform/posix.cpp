@@ -1,7 +1,10 @@
 // The platform on Linux and its kin.
 
 #include "platform/directories.h"
-#include "platform/native.h"
+#include "platform/native_directories.h"
+#include "platform/native_files.h"
+#include "platform/native_memory.h"
+#include "platform/native_paths.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 

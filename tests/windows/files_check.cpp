@@ -3,7 +3,9 @@
 // own. Prints each case that went wrong; its status is 0 if none did, and 1 if any did.
 #include "platform/directories.h"
 #include "platform/files.h"
-#include "platform/native.h"
+#include "platform/native_directories.h"
+#include "platform/native_files.h"
+#include "platform/native_paths.h"
 #include "platform/process.h"
 
 #include <windows.h> // must precede the other system headers

@@ -2,7 +2,7 @@
 // has ended, and as a thread that has worked ends while work goes on elsewhere; and the blocks that
 // it asks to be over-aligned are. Prints what it found; its status is 0 if all went as it should, 1
 // if not.
-#include "platform/native.h"
+#include "platform/native_memory.h"
 #include "platform/process.h"
 #include "support/allocations.h"
 

@@ -1,7 +1,9 @@
-// What posix.cpp and windows.cpp supply to the rest of this folder, and to no other.
+// What directories_posix.cpp and directories_windows.cpp supply to the rest of this folder, and to
+// no other.
 #pragma once
 
 #include "platform/directories.h"
+#include "platform/native_files.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,39 +18,7 @@
 
 namespace velmira::platform::native {
 
-std::filesystem::path toPath(std::string_view text);
-std::string fromPath(const std::filesystem::path& path);
-
-enum class Access {
-    Read,      // opening waits for no writer of a pipe
-    Update,    // writes into what exists, without emptying it; waits for no reader of a pipe
-    CreateNew, // fails if the name is taken
-};
-
-/// Opens a file for raw bytes. Gives null and sets errno if that fails.
-std::FILE* open(const std::filesystem::path& path, Access access);
-
-/// The size of an open file, unless it is a pipe, a device or anything else but a regular file.
-std::optional<std::uint64_t> regularFileSize(std::FILE* file);
-
-std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
-std::optional<FileIdentity> identityOf(std::FILE* file);
-
-/// What the program holds of the system's memory, in bytes: its resident pages but those of files.
-std::uint64_t residentBytes();
-
-/// Sets the allocator up, before any thread but the first has started. Of memory.cpp, for
-/// startProcess.
-void prepareAllocator();
-
 bool hasDotEntries(const std::filesystem::path& directory);
-
-/// Whether a link may be followed to write what it names: not one that another user may have put
-/// there in the place of the file.
-bool mayFollow(const std::filesystem::path& link);
-
-/// Gives a file the permissions of another.
-void copyPermissions(std::FILE* from, std::FILE* to);
 
 /// What an entry is, a link as a link.
 enum class Kind { None, File, Directory, Link, Other };
@@ -164,12 +134,5 @@ private:
     std::intptr_t handle_ = none;
     bool isHeld_ = false;
 };
-
-/// The one place where text becomes a path. A text with a NUL, which the system would take for a
-/// shorter one, becomes the empty path, which names nothing.
-inline std::filesystem::path pathOf(std::string_view text)
-{
-    return text.contains('\0') ? std::filesystem::path() : toPath(text);
-}
 
 } // namespace velmira::platform::native

@@ -1,142 +1,35 @@
-// The platform on Linux and its kin.
+// Directories on Linux and its kin, and the marks and holds of runs.
 
 #include "platform/directories.h"
 #include "platform/native_directories.h"
-#include "platform/native_files.h"
-#include "platform/native_memory.h"
 #include "platform/native_paths.h"
-#include "platform/paths.h"
-#include "platform/process.h"
+#include "platform/system_posix.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
-#include <csignal>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <fstream>
-#include <span>
-#include <thread>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace velmira::platform {
-namespace {
 
 namespace fs = std::filesystem;
-
-std::error_code lastError()
-{
-    return {errno, std::generic_category()};
-}
-
-constexpr std::array endSignals{SIGINT, SIGQUIT, SIGTERM, SIGHUP};
-
-sigset_t setOf(std::span<const int> signals)
-{
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal : signals)
-        sigaddset(&set, signal);
-    return set;
-}
-
-int openFlags(native::Access access)
-{
-    switch (access) {
-    case native::Access::Read: return O_RDONLY | O_NONBLOCK;
-    case native::Access::Update: return O_WRONLY | O_NONBLOCK;
-    case native::Access::CreateNew: return O_WRONLY | O_CREAT | O_EXCL;
-    }
-    std::unreachable();
-}
-
-/// A C runtime's file for a descriptor, which it then owns; null if there is none.
-std::FILE* fileOf(int descriptor, bool writes)
-{
-    if (descriptor < 0)
-        return nullptr;
-    std::FILE* const file = fdopen(descriptor, writes ? "wb" : "rb");
-    if (file == nullptr)
-        close(descriptor);
-    return file;
-}
-
-} // namespace
-
-fs::path native::toPath(std::string_view text)
-{
-    return text;
-}
-
-std::string native::fromPath(const fs::path& path)
-{
-    return path.native();
-}
-
-std::FILE* native::open(const fs::path& path, Access access)
-{
-    const int flags = openFlags(access);
-    return fileOf(::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666),
-                  (flags & O_WRONLY) != 0);
-}
-
-std::optional<std::uint64_t> native::regularFileSize(std::FILE* file)
-{
-    struct stat status{};
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    return status.st_size;
-}
-
-std::optional<FileIdentity> native::identityOf(const fs::path& path)
-{
-    struct stat status{};
-    if (stat(path.c_str(), &status) != 0)
-        return std::nullopt;
-    return FileIdentity(status.st_dev, status.st_ino);
-}
-
-std::optional<FileIdentity> native::identityOf(std::FILE* file)
-{
-    struct stat status{};
-    if (fstat(fileno(file), &status) != 0)
-        return std::nullopt;
-    return FileIdentity(status.st_dev, status.st_ino);
-}
 
 bool native::hasDotEntries(const fs::path& /*directory*/)
 {
     return true;
-}
-
-bool native::mayFollow(const fs::path& link)
-{
-    // As the kernel's rule for opening through links in directories that everyone may write.
-    struct stat linkStatus{};
-    struct stat directoryStatus{};
-    if (lstat(link.c_str(), &linkStatus) != 0)
-        return true;
-    const fs::path directory = link.has_parent_path() ? link.parent_path() : fs::path(".");
-    if (stat(directory.c_str(), &directoryStatus) != 0)
-        return false;
-    return (directoryStatus.st_mode & S_IWOTH) == 0 || linkStatus.st_uid == geteuid()
-           || linkStatus.st_uid == directoryStatus.st_uid;
-}
-
-void native::copyPermissions(std::FILE* from, std::FILE* to)
-{
-    struct stat status{};
-    if (fstat(fileno(from), &status) == 0)
-        fchmod(fileno(to), status.st_mode & 07777);
 }
 
 namespace {
@@ -397,11 +290,6 @@ native::RunMark::~RunMark()
         close(static_cast<int>(handle_));
 }
 
-PathSyntax nativePaths()
-{
-    return posixPaths;
-}
-
 std::string temporaryDirectory()
 {
     // As elsewhere, a variable that is set but empty counts as not set.
@@ -418,135 +306,6 @@ std::string temporaryDirectory()
         throw std::system_error(error ? error : std::make_error_code(std::errc::not_a_directory),
                                 "cannot find the temporary directory " + path);
     return path;
-}
-
-CommandLine startProcess(int argc, char** argv)
-{
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
-    native::prepareAllocator();
-    if (argc == 0)
-        return {};
-    return {std::string(fileName(argv[0])), {argv + 1, argv + argc}};
-}
-
-bool print(Stream stream, std::string_view text)
-{
-    std::FILE* const file = stream == Stream::Output ? stdout : stderr;
-    return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
-}
-
-std::string executablePath()
-{
-    return fs::read_symlink("/proc/self/exe").native();
-}
-
-std::int64_t processId()
-{
-    return getpid();
-}
-
-std::chrono::nanoseconds processCpuTime()
-{
-    timespec time{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
-    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
-}
-
-std::uint64_t native::residentBytes()
-{
-    std::ifstream statm("/proc/self/statm"); // in pages: all, those in memory, those of files
-    std::uint64_t pages = 0;
-    std::uint64_t resident = 0;
-    std::uint64_t ofFiles = 0;
-    if (!(statm >> pages >> resident >> ofFiles) || ofFiles > resident)
-        return 0;
-    return (resident - ofFiles) * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
-}
-
-void fillRandomly(std::span<std::byte> bytes)
-{
-    if (getentropy(bytes.data(), bytes.size()) != 0)
-        throw std::system_error(lastError(), "cannot get random bytes");
-}
-
-bool EndRequest::isInterrupt() const
-{
-    return kind == SIGINT || kind == SIGQUIT;
-}
-
-/// A thread that waits for the first of the signals, which every thread holds back from the start.
-struct EndRequests::Watch {
-    Watch()
-    {
-        const sigset_t signals = setOf(endSignals);
-        pthread_sigmask(SIG_BLOCK, &signals, &heldBefore);
-        thread = std::thread([this] { awaitTheFirst(); });
-    }
-
-    Watch(const Watch&) = delete;
-    Watch& operator=(const Watch&) = delete;
-
-    ~Watch()
-    {
-        // A signal of our own wakes the thread, unless one has come already and it has ended.
-        isEnding = true;
-        if (kind.load() == noRequest)
-            pthread_kill(thread.native_handle(), endSignals.front());
-        thread.join();
-        // One that has come meanwhile now ends the program, as it would have done without us.
-        pthread_sigmask(SIG_SETMASK, &heldBefore, nullptr);
-    }
-
-    void awaitTheFirst()
-    {
-        const sigset_t signals = setOf(endSignals);
-        int received = 0;
-        sigwait(&signals, &received);
-        if (isEnding)
-            return;
-        kind = received;
-        stop.request_stop();
-        kind.notify_all();
-    }
-
-    static constexpr int noRequest = 0; // no signal has the number 0
-
-    sigset_t heldBefore{};
-    std::atomic<bool> isEnding = false;
-    std::atomic<int> kind = noRequest;
-    std::stop_source stop;
-    std::thread thread; // last, so that it starts once the rest is ready
-};
-
-EndRequests::EndRequests() : watch_(std::make_unique<Watch>()) {}
-
-EndRequests::~EndRequests() = default;
-
-std::stop_token EndRequests::stopToken() const
-{
-    return watch_->stop.get_token();
-}
-
-EndRequest EndRequests::await()
-{
-    watch_->kind.wait(Watch::noRequest);
-    return {watch_->kind.load()};
-}
-
-void EndRequests::endAs(EndRequest request)
-{
-    std::signal(request.kind, SIG_DFL);
-    const sigset_t one = setOf(std::array{request.kind});
-    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
-    std::raise(request.kind);
-    std::_Exit(128 + request.kind); // should the signal not end the process after all
-}
-
-void prepareListeningSocket(std::uintptr_t socket)
-{
-    const int on = 1;
-    setsockopt(static_cast<int>(socket), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
 }
 
 } // namespace velmira::platform

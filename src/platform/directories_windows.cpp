@@ -1,35 +1,28 @@
-// The platform on Windows 7 and later.
+// Directories on Windows, and the marks and holds of runs.
 
 #include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/native_directories.h"
-#include "platform/native_files.h"
-#include "platform/native_memory.h"
 #include "platform/native_paths.h"
 #include "platform/paths.h"
 #include "platform/process.h"
-
-#include <windows.h> // must precede the other system headers
+#include "platform/system_windows.h"
 
 #include <aclapi.h>
-#include <bcrypt.h>
 #include <fcntl.h>
 #include <io.h>
-#include <psapi.h>
 #include <sddl.h>
-#include <shellapi.h>
-#include <sys/stat.h>
 
-#include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <latch>
-#include <memory>
+#include <expected>
+#include <filesystem>
 #include <optional>
-#include <span>
-#include <thread>
+#include <string>
+#include <string_view>
+#include <system_error>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -38,88 +31,6 @@ namespace velmira::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr DWORD longestPath = 32768;
-
-std::error_code lastError()
-{
-    return {static_cast<int>(GetLastError()), std::system_category()};
-}
-
-std::wstring widened(std::string_view text)
-{
-    std::wstring wide(text.size(), L'\0');
-    const int size = static_cast<int>(text.size());
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), size);
-    wide.resize(static_cast<std::size_t>(length));
-    return wide;
-}
-
-std::string narrowed(std::wstring_view wide)
-{
-    std::string text(3 * wide.size(), '\0');
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
-                            static_cast<int>(text.size()), nullptr, nullptr);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
-/// Asks for a path through a function that fills a buffer and gives the length.
-std::string askForPath(const char* failure, auto fill)
-{
-    std::wstring path(longestPath, L'\0');
-    path.resize(fill(path.data()));
-    if (path.empty())
-        throw std::system_error(lastError(), failure);
-    return narrowed(path);
-}
-
-/// The C runtime's numbers for what Windows reports, such as a file that another program holds.
-int errorNumberOf(DWORD error)
-{
-    static constexpr auto meanings = std::to_array<std::pair<DWORD, int>>({
-        {ERROR_FILE_NOT_FOUND, ENOENT},
-        {ERROR_CANT_RESOLVE_FILENAME, ELOOP},
-        {ERROR_DIRECTORY, ENOTDIR},
-        {ERROR_PATH_NOT_FOUND, ENOENT},
-        {ERROR_INVALID_DRIVE, ENOENT},
-        {ERROR_BAD_NETPATH, ENOENT},
-        {ERROR_BAD_NET_NAME, ENOENT},
-        {ERROR_BAD_PATHNAME, ENOENT},
-        {ERROR_FILENAME_EXCED_RANGE, ENOENT},
-        {ERROR_FILE_EXISTS, EEXIST},
-        {ERROR_ALREADY_EXISTS, EEXIST},
-        {ERROR_TOO_MANY_OPEN_FILES, EMFILE},
-        {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
-        {ERROR_DISK_FULL, ENOSPC},
-        {ERROR_HANDLE_DISK_FULL, ENOSPC},
-        {ERROR_NOT_SAME_DEVICE, EXDEV},
-        {ERROR_DIR_NOT_EMPTY, ENOTEMPTY},
-        {ERROR_ACCESS_DENIED, EACCES},
-        {ERROR_NETWORK_ACCESS_DENIED, EACCES},
-        {ERROR_CANNOT_MAKE, EACCES},
-    });
-    if (error >= ERROR_WRITE_PROTECT && error <= ERROR_SHARING_BUFFER_EXCEEDED)
-        return EACCES; // locks and sharing among them
-    const auto* const meaning = std::ranges::find(meanings, error, &std::pair<DWORD, int>::first);
-    return meaning != meanings.end() ? meaning->second : EINVAL;
-}
-
-/// In the words that the C runtime would use.
-std::error_code describedError(DWORD error)
-{
-    return {errorNumberOf(error), std::generic_category()};
-}
-
-/// Every file is shared as POSIX shares it: while one handle reads it, another may rename it or
-/// remove it.
-constexpr DWORD everyone = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using Handle = std::unique_ptr<void, HandleCloser>;
 
 /// A whole path in the system's own form. One that the usual form spells behind "\\?\" is that
 /// already, behind another prefix.
@@ -268,162 +179,12 @@ std::error_code markMovedDeleted(HANDLE file, const std::wstring& path)
     return notBack ? notBack : describedError(error);
 }
 
-std::string withWindowsLineEnds(std::string_view text)
-{
-    std::string result;
-    for (const char character : text) {
-        if (character == '\n' && !result.ends_with('\r'))
-            result += '\r';
-        result += character;
-    }
-    return result;
-}
-
-std::chrono::nanoseconds durationOf(FILETIME time)
-{
-    return std::chrono::nanoseconds(100)
-           * (std::int64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime);
-}
-
-// The console and the window procedure call into here on threads of their own, and have no object
-// to hand over; so the request that came first is kept here, for the whole process.
-struct FirstRequest {
-    static constexpr DWORD none = ~DWORD{0}; // CTRL_C_EVENT is 0
-
-    std::atomic<DWORD> kind = none;
-    std::stop_source stop;
-    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-};
-
-FirstRequest& firstRequest()
-{
-    static FirstRequest request;
-    return request;
-}
-
-void request(DWORD kind)
-{
-    FirstRequest& first = firstRequest();
-    DWORD none = FirstRequest::none;
-    if (first.kind.compare_exchange_strong(none, kind)) {
-        first.stop.request_stop();
-        SetEvent(first.event);
-    }
-}
-
-bool hasRequest()
-{
-    return firstRequest().kind.load() != FirstRequest::none;
-}
-
-/// Once this returns, Windows ends the process; so the program must do so first.
-[[noreturn]] void awaitTheEnd()
-{
-    while (true)
-        Sleep(INFINITE);
-}
-
-BOOL WINAPI onConsoleEvent(DWORD kind)
-{
-    request(kind);
-    if (kind != CTRL_C_EVENT && kind != CTRL_BREAK_EVENT)
-        awaitTheEnd();
-    return TRUE;
-}
-
-/// A program that uses windows hears of the end of a session only through one of them.
-LRESULT CALLBACK onSessionMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_QUERYENDSESSION)
-        return TRUE;
-    if (message == WM_ENDSESSION && wParam != FALSE) {
-        request((lParam & ENDSESSION_LOGOFF) != 0 ? CTRL_LOGOFF_EVENT : CTRL_SHUTDOWN_EVENT);
-        awaitTheEnd();
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-std::optional<FileIdentity> identityOfHandle(HANDLE file)
-{
-    BY_HANDLE_FILE_INFORMATION facts{};
-    if (!GetFileInformationByHandle(file, &facts))
-        return std::nullopt;
-    return FileIdentity(facts.dwVolumeSerialNumber,
-                        std::uint64_t{facts.nFileIndexHigh} << 32 | facts.nFileIndexLow);
-}
-
 } // namespace
-
-fs::path native::toPath(std::string_view text)
-{
-    return widened(text);
-}
-
-std::string native::fromPath(const fs::path& path)
-{
-    return narrowed(path.native());
-}
-
-std::FILE* native::open(const fs::path& path, Access access)
-{
-    const bool writes = access != Access::Read;
-    const HANDLE handle = CreateFileW(
-        path.c_str(), writes ? GENERIC_WRITE : GENERIC_READ, everyone, nullptr,
-        access == Access::CreateNew ? CREATE_NEW : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        errno = errorNumberOf(GetLastError());
-        return nullptr;
-    }
-    const int descriptor = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle),
-                                           (writes ? _O_WRONLY : _O_RDONLY) | _O_BINARY);
-    if (descriptor < 0) {
-        CloseHandle(handle);
-        return nullptr;
-    }
-    std::FILE* const file = _fdopen(descriptor, writes ? "wb" : "rb");
-    if (file == nullptr)
-        _close(descriptor);
-    return file;
-}
-
-std::optional<std::uint64_t> native::regularFileSize(std::FILE* file)
-{
-    struct _stat64 status{};
-    if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG)
-        return std::nullopt;
-    return static_cast<std::uint64_t>(status.st_size);
-}
-
-std::optional<FileIdentity> native::identityOf(const fs::path& path)
-{
-    const HANDLE file = CreateFileW(path.c_str(), 0, everyone, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return std::nullopt;
-    const std::optional<FileIdentity> identity = identityOfHandle(file);
-    CloseHandle(file);
-    return identity;
-}
-
-std::optional<FileIdentity> native::identityOf(std::FILE* file)
-{
-    return identityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))));
-}
 
 bool native::hasDotEntries(const fs::path& directory)
 {
     std::error_code ignored;
     return fs::absolute(directory, ignored).has_relative_path(); // a drive's root has none
-}
-
-bool native::mayFollow(const fs::path& /*link*/)
-{
-    return false; // a link is replaced, as Windows itself replaces it
-}
-
-void native::copyPermissions(std::FILE* /*from*/, std::FILE* /*to*/)
-{
-    // The one that counts here, read-only, the file replaced cannot have.
 }
 
 namespace {
@@ -811,174 +572,10 @@ native::RunMark::~RunMark()
         CloseHandle(handleOf(handle_));
 }
 
-PathSyntax nativePaths()
-{
-    return windowsPaths;
-}
-
 std::string temporaryDirectory()
 {
     return askForPath("cannot find the temporary directory",
                       [](wchar_t* path) { return GetTempPathW(longestPath, path); });
-}
-
-CommandLine startProcess(int /*argc*/, char** /*argv*/)
-{
-    native::prepareAllocator();
-    // The arguments of main are in the local code page, which cannot spell every file name.
-    int count = 0;
-    const std::unique_ptr<wchar_t*[], decltype(&LocalFree)> words(
-        CommandLineToArgvW(GetCommandLineW(), &count), &LocalFree);
-    if (!words || count == 0)
-        return {};
-
-    CommandLine commandLine{std::string(fileName(narrowed(words[0]))), {}};
-    for (const wchar_t* word : std::span(words.get() + 1, words.get() + count))
-        commandLine.arguments.push_back(narrowed(word));
-    return commandLine;
-}
-
-bool print(Stream stream, std::string_view text)
-{
-    const HANDLE file =
-        GetStdHandle(stream == Stream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-    const std::string lines = withWindowsLineEnds(text);
-    DWORD ignored = 0;
-    if (GetConsoleMode(file, &ignored)) {
-        const std::wstring wide = widened(lines);
-        return WriteConsoleW(file, wide.data(), static_cast<DWORD>(wide.size()), &ignored, nullptr);
-    }
-    return WriteFile(file, lines.data(), static_cast<DWORD>(lines.size()), &ignored, nullptr);
-}
-
-std::string executablePath()
-{
-    return askForPath("cannot find the executable",
-                      [](wchar_t* path) { return GetModuleFileNameW(nullptr, path, longestPath); });
-}
-
-std::int64_t processId()
-{
-    return GetCurrentProcessId();
-}
-
-std::chrono::nanoseconds processCpuTime()
-{
-    FILETIME created{}, ended{}, kernel{}, user{};
-    GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
-    return durationOf(kernel) + durationOf(user);
-}
-
-std::uint64_t native::residentBytes()
-{
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    return K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)
-               ? counters.WorkingSetSize
-               : 0;
-}
-
-void fillRandomly(std::span<std::byte> bytes)
-{
-    if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(bytes.data()),
-                                        static_cast<ULONG>(bytes.size()),
-                                        BCRYPT_USE_SYSTEM_PREFERRED_RNG)))
-        throw std::runtime_error("cannot get random bytes");
-}
-
-bool EndRequest::isInterrupt() const
-{
-    return kind == CTRL_C_EVENT || kind == CTRL_BREAK_EVENT;
-}
-
-/// A hidden window, and the thread that answers its messages. Without it the program hears of the
-/// console's events alone, and says so.
-struct EndRequests::Watch {
-    Watch()
-    {
-        std::latch isListening(1);
-        thread = std::thread([&] {
-            threadId = GetCurrentThreadId();
-            MSG message{};
-            PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE); // makes the thread's queue
-            const bool hasWindow = createSessionWindow();
-            isListening.count_down();
-            while (hasWindow && GetMessageW(&message, nullptr, 0, 0) > 0)
-                DispatchMessageW(&message);
-        });
-        isListening.wait();
-    }
-
-    Watch(const Watch&) = delete;
-    Watch& operator=(const Watch&) = delete;
-
-    ~Watch()
-    {
-        PostThreadMessageW(threadId, WM_QUIT, 0, 0);
-        if (hasRequest())
-            thread.detach(); // it may be waiting for the end, which comes soon
-        else
-            thread.join();
-    }
-
-    static bool createSessionWindow()
-    {
-        const wchar_t* const className = L"velmira-session-end";
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = onSessionMessage;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = className;
-        // Not a message-only window: those hear of no session's end.
-        if (RegisterClassW(&windowClass) != 0
-            && CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, nullptr, nullptr,
-                               windowClass.hInstance, nullptr)
-                   != nullptr)
-            return true;
-        // Wine without a display gives no reason.
-        const std::error_code error = lastError();
-        print(Stream::Error, std::string(fileName(executablePath()))
-                                 + ": cannot create the window that hears of log-off and shut-down,"
-                                 + " which will leave files behind"
-                                 + (error ? ": " + error.message() : "") + '\n');
-        return false;
-    }
-
-    std::thread thread;
-    DWORD threadId = 0;
-};
-
-EndRequests::EndRequests()
-{
-    // Before the window, which may take a while: until a process has a handler, Ctrl+C ends it, and
-    // Wine then gives it status 0, as if it had done its work.
-    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
-    watch_ = std::make_unique<Watch>();
-}
-
-EndRequests::~EndRequests()
-{
-    SetConsoleCtrlHandler(onConsoleEvent, FALSE);
-}
-
-std::stop_token EndRequests::stopToken() const
-{
-    return firstRequest().stop.get_token();
-}
-
-EndRequest EndRequests::await()
-{
-    WaitForSingleObject(firstRequest().event, INFINITE);
-    return {static_cast<int>(firstRequest().kind.load())};
-}
-
-void EndRequests::endAs(EndRequest /*request*/)
-{
-    std::_Exit(static_cast<int>(STATUS_CONTROL_C_EXIT)); // what Windows itself ends them with
-}
-
-void prepareListeningSocket(std::uintptr_t /*socket*/)
-{
-    // Sockets are that way by default. Here SO_REUSEADDR would let two programs share a port.
 }
 
 } // namespace velmira::platform

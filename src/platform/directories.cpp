@@ -22,26 +22,118 @@ fs::file_status statusOf(const std::string& path)
     return fs::status(pathOf(path), ignored);
 }
 
-/// Removes all in a directory but the entry of that name, through the directory itself. Unlike
-/// std::filesystem::remove_all, this goes on after an entry that resists.
-void removeEntries(const native::Directory& directory, const native::Directory* aside,
-                   std::string_view except = {})
+/// The most passes over one directory, for whoever still writes into it.
+constexpr int mostPasses = 3;
+
+/// What of a directory's listing is left to remove, but a run's mark.
+std::vector<native::Listed> removable(const native::Directory& directory, bool keepsMark)
 {
-    for (const native::Listed& entry : directory.list()) {
-        if (entry.name == except)
-            continue;
-        if (!entry.isDirectory) {
-            std::ignore = directory.removeFile(entry.name, aside);
-            continue;
-        }
-        const auto inner = directory.openDirectory(entry.name);
-        if (!inner) { // a link to a directory, gone as a link, or one that is left as it is
-            std::ignore = directory.removeFile(entry.name, aside);
-            continue;
-        }
-        removeEntries(*inner, aside);
-        std::ignore = directory.removeDirectory(entry.name, *inner);
+    std::vector<native::Listed> entries = directory.list();
+    if (keepsMark)
+        std::erase_if(entries, [](const native::Listed& entry) {
+            return entry.name == native::RunMark::name;
+        });
+    return entries;
+}
+
+/// A directory on the way down from the one being emptied, of which no handle is kept open but
+/// that of the deepest.
+struct Level {
+    std::string name; // in the directory above
+    std::optional<FileIdentity> identity;
+    std::optional<native::RunMark> mark; // of a run whose directory it is, held for the removal
+    bool keepsMark = false;              // whether its mark goes last, once all else has gone
+    std::vector<native::Listed> left;    // of this pass's listing
+    std::size_t listed = 0;              // in this pass
+    std::size_t resisted = 0;            // in this pass
+    int passes = 1;
+
+    void startPass(std::vector<native::Listed> entries)
+    {
+        left = std::move(entries);
+        listed = left.size();
+        resisted = 0;
     }
+};
+
+/// Empties a directory, whatever its depth, by handles alone: it climbs back by "..", and goes on
+/// only where that is the directory it came from. It goes into no link nor mount, nor into the
+/// directory of a run within that may still run. What resists stays, and so does all above it; a
+/// pass that finds more than resisted in it is followed by another, for whoever writes there.
+/// Tells whether nothing is left but the mark of a run's directory, unless asked to stop first.
+bool removeEntries(const native::Directory& top, const native::Directory* aside, bool keepsMark,
+                   const std::stop_token& stop)
+{
+    std::vector<Level> levels(1);
+    levels.front().keepsMark = keepsMark;
+    levels.front().startPass(removable(top, keepsMark));
+    std::optional<native::Directory> deepest; // none while that is the top
+    const auto here = [&]() -> const native::Directory& { return deepest ? *deepest : top; };
+
+    while (!stop.stop_requested()) {
+        Level& level = levels.back();
+        if (!level.left.empty()) {
+            const native::Listed entry = std::move(level.left.back());
+            level.left.pop_back();
+            if (!entry.isDirectory) {
+                level.resisted += here().removeFile(entry.name, aside) ? 1 : 0;
+                continue;
+            }
+            auto inner = here().openToRemove(entry.name);
+            if (!inner) { // a link to a directory, gone as a link, or one that is left as it is
+                level.resisted += here().removeFile(entry.name, aside) ? 1 : 0;
+                continue;
+            }
+            Level next{.name = entry.name, .identity = inner->identity()};
+            if (inner->kindOf(native::RunMark::name) != native::Kind::None) {
+                auto mark = native::RunMark::takeOver(*inner);
+                if (!mark) { // a run that may still run, or whose mark is not this program's
+                    ++level.resisted;
+                    continue;
+                }
+                next.mark.emplace(std::move(*mark));
+                next.keepsMark = true;
+            }
+            next.startPass(removable(*inner, next.keepsMark));
+            levels.push_back(std::move(next));
+            deepest.reset(); // the one above is found again by its child's ".."
+            deepest.emplace(std::move(*inner));
+            continue;
+        }
+
+        // A pass that removed nothing leaves what the last listing showed: under Wine listing
+        // again is slow where the paths are long, which is where what resists lies.
+        std::vector<native::Listed> left;
+        const bool hasRemoved = level.resisted < level.listed;
+        if (hasRemoved)
+            left = removable(here(), level.keepsMark);
+        if (left.size() > level.resisted && level.passes < mostPasses) {
+            level.startPass(std::move(left));
+            ++level.passes;
+            continue;
+        }
+        bool isEmpty = hasRemoved ? left.empty() : level.listed == 0;
+        if (isEmpty && level.mark)
+            isEmpty = !here().removeFile(native::RunMark::name, nullptr);
+        if (levels.size() == 1)
+            return isEmpty;
+
+        std::optional<native::Directory> above;
+        if (levels.size() > 2) {
+            auto parent = deepest->parent();
+            if (!parent || parent->identity() != levels[levels.size() - 2].identity)
+                return false; // moved elsewhere meanwhile: the way back is lost
+            above.emplace(std::move(*parent));
+        }
+        const std::string name = std::move(level.name);
+        const bool isRemoved = isEmpty && !(above ? *above : top).removeDirectory(name, *deepest);
+        levels.pop_back(); // which lets go of a run's mark, once its directory is marked to go
+        deepest.reset();
+        if (above)
+            deepest.emplace(std::move(*above));
+        levels.back().resisted += isRemoved ? 0 : 1;
+    }
+    return false;
 }
 
 /// Whether the name is prefix + digits, also with "-removed" after them.
@@ -57,19 +149,9 @@ bool isRunDirectoryName(std::string_view name, std::string_view prefix)
 
 /// Removes a run's directory, which the caller holds, and its mark last of all: a directory that
 /// resists stays marked, for the next start to try again.
-bool removeRun(const native::Directory& run)
+bool removeRun(const native::Directory& run, const std::stop_token& stop)
 {
-    // Whoever still writes into it may add what the first round missed.
-    constexpr int rounds = 3;
-    for (int round = 0; round < rounds; ++round) {
-        removeEntries(run, &run, native::RunMark::name);
-        const std::vector<native::Listed> left = run.list();
-        if (left.size() == 1 && left.front().name == native::RunMark::name)
-            break;
-        if (round + 1 == rounds)
-            return false;
-    }
-    return !run.removeFile(native::RunMark::name, nullptr);
+    return removeEntries(run, &run, true, stop) && !run.removeFile(native::RunMark::name, nullptr);
 }
 
 std::shared_ptr<const native::Directory> opened(const std::string& path)
@@ -156,9 +238,11 @@ std::vector<Folder::Entry> Folder::entries() const
 bool Folder::remove(std::string_view name) const
 {
     const native::Directory& directory = native();
-    auto inner = directory.openDirectory(name);
+    auto inner = directory.openToRemove(name);
     if (!inner)
         return !directory.removeFile(name, aside());
+    if (inner->kindOf(native::RunMark::name) != native::Kind::None)
+        return false; // the directory of a run, which a start may remove once it has ended
     // Under another name the folder is out of reach of whoever still writes into it by its path.
     // Wine tells neither the path nor the identity of a handle opened before the rename, so the
     // folder is opened anew under its new name.
@@ -172,8 +256,13 @@ bool Folder::remove(std::string_view name) const
     } else {
         current = name;
     }
-    removeEntries(*inner, aside());
-    return !directory.removeDirectory(current, *inner);
+    // What a writer adds between the last listing and the removal is gone by the next pass.
+    for (int pass = 1;; ++pass) {
+        removeEntries(*inner, aside(), false, {});
+        const std::error_code error = directory.removeDirectory(current, *inner);
+        if (error != std::errc::directory_not_empty || pass == mostPasses)
+            return !error;
+    }
 }
 
 RunDirectory::RunDirectory(const Folder& within, std::string_view prefix, std::int64_t n)
@@ -208,7 +297,7 @@ void RunDirectory::remove()
 {
     if (!mark_)
         return;
-    const bool isEmptied = removeRun(folder_.native());
+    const bool isEmptied = removeRun(folder_.native(), {});
     // On Windows the hold keeps the directory from being deleted, by this program too. Should it
     // be taken once this has let go, whoever takes it removes it as well.
     mark_.reset();
@@ -217,10 +306,13 @@ void RunDirectory::remove()
     folder_ = Folder(); // on Windows it goes once no handle is left on it
 }
 
-void removeAbandonedDirectories(const Folder& folder, std::string_view prefix)
+void removeAbandonedDirectories(const Folder& folder, std::string_view prefix,
+                                const std::stop_token& stop)
 {
     const native::Directory& within = folder.native();
     for (const native::Listed& entry : within.list()) {
+        if (stop.stop_requested())
+            return;
         if (!entry.isDirectory || !isRunDirectoryName(entry.name, prefix))
             continue;
         const auto run = within.openDirectory(entry.name);
@@ -229,7 +321,7 @@ void removeAbandonedDirectories(const Folder& folder, std::string_view prefix)
         const auto mark = native::RunMark::takeOver(*run);
         if (!mark)
             continue; // its run still runs, or it is not this program's, or nothing tells
-        if (removeRun(*run))
+        if (removeRun(*run, stop))
             std::ignore = within.removeDirectory(entry.name, *run);
     }
 }

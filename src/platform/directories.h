@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -116,8 +117,9 @@ private:
 /// Removes the directories that runs that have ended left in a folder: those named prefix + digits,
 /// also with "-removed" after them, that belong to this user, are no links, bear the mark of a run
 /// of this system and this user, and that nobody holds. It tells of no failure: what resists stays
-/// for the next time.
-void removeAbandonedDirectories(const Folder& folder, std::string_view prefix);
+/// for the next time, and so does what it has not reached when asked to stop.
+void removeAbandonedDirectories(const Folder& folder, std::string_view prefix,
+                                const std::stop_token& stop);
 
 std::string temporaryDirectory();
 

@@ -107,6 +107,33 @@ std::error_code native::Directory::makeDirectory(std::string_view name) const
                : lastError();
 }
 
+namespace {
+
+/// Whether a directory that is open is mounted on the one that holds it: another file system, or
+/// a part of this one mounted there once more, which shares its device number. What cannot be
+/// told counts as mounted.
+bool isMountedOn(int outer, int inner)
+{
+    struct statx outerFacts{};
+    struct statx innerFacts{};
+    if (statx(outer, "", AT_EMPTY_PATH, STATX_MNT_ID, &outerFacts) != 0
+        || statx(inner, "", AT_EMPTY_PATH, STATX_MNT_ID, &innerFacts) != 0) {
+        struct stat outerStatus{};
+        struct stat innerStatus{};
+        return fstat(outer, &outerStatus) != 0 || fstat(inner, &innerStatus) != 0
+               || outerStatus.st_dev != innerStatus.st_dev;
+    }
+    if ((innerFacts.stx_attributes_mask & innerFacts.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0)
+        return true;
+    if ((outerFacts.stx_mask & innerFacts.stx_mask & STATX_MNT_ID) != 0
+        && outerFacts.stx_mnt_id != innerFacts.stx_mnt_id)
+        return true;
+    return outerFacts.stx_dev_major != innerFacts.stx_dev_major
+           || outerFacts.stx_dev_minor != innerFacts.stx_dev_minor;
+}
+
+} // namespace
+
 std::expected<native::Directory, std::error_code>
 native::Directory::openDirectory(std::string_view name) const
 {
@@ -117,13 +144,46 @@ native::Directory::openDirectory(std::string_view name) const
     if (descriptor < 0)
         return std::unexpected(lastError());
     Directory opened(descriptor, path_ + '/' + nameText(name));
-    // Nor one of another file system that is mounted there.
-    struct stat outer{};
-    struct stat inner{};
-    if (fstat(static_cast<int>(handle_), &outer) != 0 || fstat(descriptor, &inner) != 0
-        || outer.st_dev != inner.st_dev)
+    if (isMountedOn(static_cast<int>(handle_), descriptor))
         return std::unexpected(failure(EXDEV));
     return opened;
+}
+
+std::expected<native::Directory, std::error_code>
+native::Directory::openToRemove(std::string_view name) const
+{
+    if (!isPlainName(name))
+        return std::unexpected(failure(EINVAL));
+    // Opened as a place alone, a directory needs no rights of its own to be opened, nor to have
+    // its rights changed through the name that the system gives every open file.
+    const int place = openat(static_cast<int>(handle_), nameText(name).c_str(),
+                             O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (place < 0)
+        return std::unexpected(lastError());
+    const Directory placed(place, path_ + '/' + nameText(name));
+    if (isMountedOn(static_cast<int>(handle_), place))
+        return std::unexpected(failure(EXDEV));
+    struct stat status{};
+    if (fstat(place, &status) != 0)
+        return std::unexpected(lastError());
+    if (status.st_uid == geteuid() && (status.st_mode & S_IRWXU) != S_IRWXU
+        && chmod(("/proc/self/fd/" + std::to_string(place)).c_str(),
+                 (status.st_mode & 07777) | S_IRWXU)
+               != 0)
+        return std::unexpected(lastError());
+    const int descriptor = openat(place, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::unexpected(lastError());
+    return Directory(descriptor, placed.path_);
+}
+
+std::expected<native::Directory, std::error_code> native::Directory::parent() const
+{
+    const int descriptor =
+        openat(static_cast<int>(handle_), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::unexpected(lastError());
+    return Directory(descriptor, path_.substr(0, path_.rfind('/')));
 }
 
 std::FILE* native::Directory::createFile(std::string_view name) const

@@ -338,6 +338,21 @@ native::Directory::openDirectory(std::string_view name) const
     return Directory(reinterpret_cast<std::intptr_t>(opened.release()), joinPath(path_, name));
 }
 
+std::expected<native::Directory, std::error_code>
+native::Directory::openToRemove(std::string_view name) const
+{
+    return openDirectory(name); // what denies its removal here stays as it is
+}
+
+std::expected<native::Directory, std::error_code> native::Directory::parent() const
+{
+    const std::wstring path = finalPathOf(handleOf(handle_));
+    const std::size_t separator = path.rfind(L'\\');
+    if (separator == path.npos)
+        return std::unexpected(describedError(ERROR_PATH_NOT_FOUND));
+    return open(path.substr(0, separator));
+}
+
 std::FILE* native::Directory::createFile(std::string_view name) const
 {
     const std::wstring path = entryPath(handle_, name);

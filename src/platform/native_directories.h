@@ -54,8 +54,16 @@ public:
     /// Makes a directory here, for this user alone.
     std::error_code makeDirectory(std::string_view name) const;
 
-    /// The directory of that name here, unless the name is a link, or names anything else.
+    /// The directory of that name here, unless the name is a link, names anything else, or is
+    /// where a file system, or a part of one, is mounted.
     std::expected<Directory, std::error_code> openDirectory(std::string_view name) const;
+
+    /// The same, to be emptied and removed: one of this user's that denies its owner the rights
+    /// to list or empty it, as a user may leave one, is first given them back.
+    std::expected<Directory, std::error_code> openToRemove(std::string_view name) const;
+
+    /// The directory that holds this one now, whatever its name; its caller checks its identity.
+    std::expected<Directory, std::error_code> parent() const;
 
     /// Creates a file that did not exist, for writing; or gives null and sets errno.
     std::FILE* createFile(std::string_view name) const;

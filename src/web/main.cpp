@@ -10,6 +10,8 @@
 #include <fmt/core.h>
 
 #include <cstdlib>
+#include <stop_token>
+#include <thread>
 
 namespace {
 
@@ -29,19 +31,21 @@ auxiliary files of the application in the directory of the executable.
 
 constexpr std::string_view runDirectoryPrefix = "velmira-";
 
-/// Holds all that the program generates, once what runs that ended without removing theirs have
-/// left is gone.
-platform::RunDirectory makeRunDirectory()
-{
-    const platform::Folder temporary(platform::temporaryDirectory());
-    platform::removeAbandonedDirectories(temporary, runDirectoryPrefix);
-    return {temporary, runDirectoryPrefix, platform::processId()};
-}
-
 void run(const std::vector<std::string>& arguments)
 {
     platform::EndRequests endRequests;
-    platform::RunDirectory runDirectory = makeRunDirectory();
+    const platform::Folder temporary(platform::temporaryDirectory());
+    platform::RunDirectory runDirectory(temporary, runDirectoryPrefix, platform::processId());
+    // What runs that ended without removing their directories have left goes while the page is
+    // served, however much it is, and its removal stops at once when the program is to end. What
+    // it has not reached stays for the next start.
+    std::jthread sweep([&temporary](const std::stop_token& stop) {
+        try {
+            platform::removeAbandonedDirectories(temporary, runDirectoryPrefix, stop);
+        } catch (const std::exception&) { // as one that resists: it stays for the next start
+        }
+    });
+    const std::stop_callback stopSweep(endRequests.stopToken(), [&sweep] { sweep.request_stop(); });
 
     const web::Options options = web::parseOptions(arguments);
     if (options.wantsHelp) {

@@ -1,7 +1,13 @@
+#include "platform/native_directories.h"
+#include "platform/native_files.h"
 #include "support/scratch.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -165,6 +171,18 @@ TEST_F(Outside, WritesAndRemovalsInAFolderGoThroughNoLink)
     EXPECT_EQ(scratch.names(), Texts{"outside"});
 }
 
+TEST_F(Outside, AFileOfAFolderIsOpenedThroughNoLink)
+{
+    const Folder folder = scratch.folder().makeNumbered("window-", 1);
+    plantLinks(folder.path());
+    for (const auto access : {native::Access::Read, native::Access::Update}) {
+        errno = 0;
+        EXPECT_EQ(folder.native().openFile("velmira-map.png", access), nullptr);
+        EXPECT_EQ(errno, ELOOP);
+    }
+    EXPECT_TRUE(isIntact());
+}
+
 TEST_F(Outside, AFolderThatAnotherTakesThePlaceOfIsWrittenWhereverItHasGone)
 {
     const Folder folder = scratch.folder().makeNumbered("window-", 1);
@@ -179,16 +197,28 @@ TEST_F(Outside, AFolderThatAnotherTakesThePlaceOfIsWrittenWhereverItHasGone)
 
 TEST_F(Outside, ARunsEndRemovesWhatItHoldsAndNothingThatTookItsPlace)
 {
-    std::optional<RunDirectory> run(std::in_place, scratch.folder(), "velmira-", 1);
-    const Folder window = run->folder().makeNumbered("window-", 1);
-    writeFile(window, "velmira-map.png", "map");
-    plantLinks(run->folder().path());
-    fs::rename(run->folder().path(), scratch / "moved");
-    fs::create_directory_symlink(scratch / "outside", scratch / "velmira-1");
-    run.reset();
-    EXPECT_TRUE(isIntact());
-    EXPECT_EQ(sortedNames(scratch / "moved"), Texts{}) << "what was its own is gone";
-    EXPECT_EQ(sortedNames(scratch / "outside"), (Texts{"notes", "photos"}));
+    const std::pair<const char*, std::function<void(const std::string&)>> takers[] = {
+        {"a link",
+         [&](const std::string& place) {
+             fs::create_directory_symlink(scratch / "outside", place);
+         }},
+        {"an empty folder", [](const std::string& place) { fs::create_directory(place); }},
+    };
+    for (const auto& [taker, takePlace] : takers) {
+        std::optional<RunDirectory> run(std::in_place, scratch.folder(), "velmira-", 1);
+        const Folder window = run->folder().makeNumbered("window-", 1);
+        writeFile(window, "velmira-map.png", "map");
+        plantLinks(run->folder().path());
+        fs::rename(run->folder().path(), scratch / "moved");
+        takePlace(scratch / "velmira-1");
+        run.reset();
+        EXPECT_TRUE(isIntact()) << taker;
+        EXPECT_EQ(sortedNames(scratch / "moved"), Texts{}) << "what was its own is gone";
+        EXPECT_TRUE(fs::exists(fs::symlink_status(scratch / "velmira-1"))) << taker;
+        EXPECT_EQ(sortedNames(scratch / "outside"), (Texts{"notes", "photos"}));
+        fs::remove(scratch / "velmira-1");
+        fs::remove(scratch / "moved");
+    }
 }
 
 /// What a run leaves that ends without removing its directory, as a killed one does.
@@ -262,12 +292,142 @@ TEST_F(Outside, AStartRemovesOnlyTheDirectoriesOfThisProgramsRunsThatHaveEnded)
     }
     std::ranges::sort(kept);
 
-    removeAbandonedDirectories(folder, "velmira-");
+    removeAbandonedDirectories(folder, "velmira-", {});
     EXPECT_EQ(scratch.names(), kept);
     EXPECT_EQ(scratch.read("velmira-14/window-1/map.png"), "in use");
     EXPECT_EQ(sortedNames(scratch / "other-1/velmira-16"), Texts{".velmira-run"});
     EXPECT_EQ(sortedNames(scratch / "velmira-2024"), Texts{"photo.jpg"});
     EXPECT_TRUE(isIntact());
+}
+
+/// Runs the action in a child process, which tells by its status whether all went well.
+void inAChild(const std::function<bool()>& action)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        bool isWell = false;
+        try {
+            isWell = action();
+        } catch (...) { // to end here, rather than run the other tests in the child
+        }
+        std::_Exit(isWell ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
+}
+
+/// Makes a chain of folders, one within the other, through one descriptor at a time.
+void makeChain(const std::string& top, int depth)
+{
+    int folder = open(top.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int level = 0; level < depth; ++level) {
+        ASSERT_EQ(mkdirat(folder, "d", 0700), 0);
+        const int inner = openat(folder, "d", O_RDONLY | O_DIRECTORY);
+        close(folder);
+        folder = inner;
+    }
+    ASSERT_EQ(close(openat(folder, "file", O_WRONLY | O_CREAT, 0600)), 0);
+    close(folder);
+}
+
+TEST_F(Outside, AStartGoesIntoNoMountAndLeavesTheRunMarked)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can mount a folder";
+    const std::string ended = leftByAnEndedRun(scratch.folder(), 1, [](const Folder& run) {
+        std::ignore = run.makeNumbered("mnt", 1);
+        writeFile(run, "map.png", "left");
+    });
+    const Folder window = scratch.folder().makeNumbered("window-", 1);
+    std::ignore = window.makeNumbered("mnt", 1);
+    // Mounted in a namespace of the child's own, the folders are mounted for it alone.
+    inAChild([&] {
+        if (unshare(CLONE_NEWNS) != 0
+            || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return false;
+        for (const std::string& place : {ended + "/mnt1", window.pathOf("mnt1")})
+            if (mount((scratch / "outside").c_str(), place.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                return false;
+        // Opened before, a folder would lead into the mounts of the namespace it was opened in.
+        const Folder folder(scratch.path());
+        removeAbandonedDirectories(folder, "velmira-", {});
+        return !folder.remove("window-1") && isIntact();
+    });
+    EXPECT_TRUE(isIntact());
+    EXPECT_EQ(sortedNames(ended), (Texts{".velmira-run", "mnt1"}));
+    EXPECT_EQ(sortedNames(scratch / "window-1-removed"), Texts{"mnt1"});
+    removeAbandonedDirectories(scratch.folder(), "velmira-", {});
+    EXPECT_FALSE(pathExists(ended)) << "unmounted, it goes at the next start";
+}
+
+TEST_F(Files, AStartRemovesTreesOfAnyDepthAndStopsWhenAsked)
+{
+    const std::string ended = leftByAnEndedRun(
+        scratch.folder(), 1, [](const Folder& run) { makeChain(run.path(), 300); });
+    std::stop_source stop;
+    stop.request_stop();
+    removeAbandonedDirectories(scratch.folder(), "velmira-", stop.get_token());
+    EXPECT_EQ(sortedNames(ended), (Texts{".velmira-run", "d"})) << "it stopped at once";
+
+    // With fewer descriptors than levels.
+    inAChild([&] {
+        const rlimit few{64, 64};
+        setrlimit(RLIMIT_NOFILE, &few);
+        removeAbandonedDirectories(scratch.folder(), "velmira-", {});
+        return !pathExists(ended);
+    });
+    EXPECT_EQ(scratch.names(), Texts{});
+}
+
+TEST_F(Files, AStartRemovesNoRunThatStillRunsWithinAnEndedOneNorWhatHoldsIt)
+{
+    const std::string ended = leftByAnEndedRun(scratch.folder(), 1, [](const Folder& run) {
+        std::ignore = run.makeNumbered("tmp", 1);
+        writeFile(run, "map.png", "left");
+    });
+    std::optional<RunDirectory> running(std::in_place, Folder(ended + "/tmp1"), "velmira-", 2);
+    writeFile(running->folder(), "map.png", "in use");
+    leftByAnEndedRun(Folder(ended + "/tmp1"), 3,
+                     [](const Folder& run) { writeFile(run, "map.png", "left"); });
+
+    removeAbandonedDirectories(scratch.folder(), "velmira-", {});
+    EXPECT_EQ(sortedNames(ended), (Texts{".velmira-run", "tmp1"}));
+    EXPECT_EQ(sortedNames(ended + "/tmp1"), Texts{"velmira-2"}) << "an ended run within goes";
+    EXPECT_EQ(readFile(running->folder().pathOf("map.png")), "in use");
+    EXPECT_EQ(markOf(running->folder().path()), "posix " + std::to_string(geteuid()) + " lock\n");
+
+    running.reset();
+    removeAbandonedDirectories(scratch.folder(), "velmira-", {});
+    EXPECT_EQ(scratch.names(), Texts{}) << "still marked, it goes once nothing holds it";
+}
+
+TEST_F(Files, AStartGivesTheUsersFoldersInAnEndedRunTheRightsToBeRemoved)
+{
+    // Root may remove them as they are: the case is that of an ordinary user.
+    const bool isRoot = geteuid() == 0;
+    const std::string user = scratch / "user";
+    fs::create_directory(user);
+    if (isRoot) {
+        fs::permissions(scratch.path(), fs::perms{0755});
+        ASSERT_EQ(chown(user.c_str(), 65534, 65534), 0);
+    }
+    inAChild([&] {
+        if (isRoot && (setgid(65534) != 0 || setuid(65534) != 0))
+            return false;
+        const Folder within(user);
+        const std::string ended = leftByAnEndedRun(within, 1, [](const Folder& run) {
+            for (const char* mode : {"0000", "0100", "0300", "0500"}) {
+                const Folder locked = run.makeNumbered(mode, 1);
+                writeFile(locked.makeNumbered("inner", 1), "file", "");
+                writeFile(locked, "file", "");
+                chmod(locked.path().c_str(), static_cast<mode_t>(std::stoi(mode, nullptr, 8)));
+            }
+        });
+        removeAbandonedDirectories(within, "velmira-", {});
+        return !pathExists(ended);
+    });
+    EXPECT_EQ(sortedNames(user), Texts{});
 }
 
 /// Stands in for the system's call, to make a hold fail as some file systems do.
@@ -296,7 +456,7 @@ TEST_F(Holds, ThatFailForAnyCauseButAnotherHolderStopNothingAndKeepTheDirectoryS
         EXPECT_EQ(markOf(run->folder().path()), "posix " + std::to_string(geteuid()) + " none\n");
         writeFile(run->folder(), "velmira-map.png", "map");
         // Nothing tells whether it still runs, whoever asks.
-        removeAbandonedDirectories(scratch.folder(), "velmira-");
+        removeAbandonedDirectories(scratch.folder(), "velmira-", {});
         EXPECT_EQ(readFile(run->folder().pathOf("velmira-map.png")), "map");
         run.reset();
         EXPECT_EQ(scratch.names(), Texts{}) << strerror(error);

@@ -3,6 +3,10 @@
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 
@@ -226,7 +230,7 @@ TEST_F(LongSession, AStartRemovesWhatAKilledRunLeftAndKeepsWhatRunningOnesHold)
     RemotePage besidePage(ports[1]);
     Texts directories{runDirectory(*next), runDirectory(*beside)};
     std::ranges::sort(directories);
-    EXPECT_EQ(temporary.names(), directories);
+    EXPECT_TRUE(eventually([&] { return temporary.names() == directories; }));
     for (RemotePage* page : {&nextPage, &besidePage})
         EXPECT_THAT(page->draw({}), HasSubstr("Rendering time"));
     EXPECT_THAT(filesBelow(temporary / runDirectory(*next)),
@@ -237,6 +241,34 @@ TEST_F(LongSession, AStartRemovesWhatAKilledRunLeftAndKeepsWhatRunningOnesHold)
     EXPECT_EQ(next->wait().status, 252);
     EXPECT_EQ(beside->wait().status, 252);
     EXPECT_EQ(temporary.names(), Texts{}) << "as it was before the first";
+}
+
+TEST_F(LongSession, ServesWhileAStartRemovesWhatAKilledRunLeftAndStopsThatAtItsEnd)
+{
+    const Scratch temporary;
+    const std::string left = temporary / "velmira-1";
+    if (fork() == 0) { // a run that is killed once it has written many files
+        const platform::RunDirectory run(temporary.folder(), "velmira-", 1);
+        const int folder = open(left.c_str(), O_RDONLY | O_DIRECTORY);
+        for (int file = 0; file < 200'000; ++file)
+            close(openat(folder, std::to_string(file).c_str(), O_WRONLY | O_CREAT, 0600));
+        std::_Exit(0);
+    }
+    wait(nullptr);
+    const auto startAndEnd = [&](const std::function<void()>& meanwhile) {
+        const int port = freePort();
+        Process program({webProgram, "-p", std::to_string(port), "-d", examplePath("")},
+                        temporary.path());
+        const RemotePage page(port);
+        meanwhile();
+        kill(program.id(), SIGINT);
+        EXPECT_EQ(program.wait().status, 252);
+    };
+    startAndEnd(
+        [&] { EXPECT_TRUE(platform::isFile(left + "/.velmira-run")) << "not yet removed"; });
+    EXPECT_TRUE(platform::isFile(left + "/.velmira-run")) << "what the start left stays marked";
+    startAndEnd([&] { EXPECT_TRUE(eventually([&] { return !platform::pathExists(left); })); });
+    EXPECT_EQ(temporary.names(), Texts{});
 }
 
 /// Waits until the program is back to so many threads, and tells whether the file appeared

@@ -352,7 +352,7 @@ void checkSweeping(const Folders& at)
     velmira::platform::RunDirectory running(within, "velmira-", 4);
     write(folder / L"velmira-4" / L"map.png", "in use");
 
-    velmira::platform::removeAbandonedDirectories(within, "velmira-");
+    velmira::platform::removeAbandonedDirectories(within, "velmira-", {});
     const Names kept{".velmira-kept",
                      ".velmira-removed-0123456789abcdef",
                      ".velmira-removed-fedcba9876543210",

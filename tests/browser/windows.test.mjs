@@ -459,7 +459,8 @@ describe(`the ${bits}-bit Windows programs`, () => {
     }
 
     /** The pages' folders, without the run's mark and what waits for downloads. */
-    const runDirectoryNames = () => readdirSync(runDirectory()).filter((name) => !name.startsWith(".")).sort();
+    const runDirectoryNames = (directory = runDirectory()) =>
+      readdirSync(directory).filter((name) => !name.startsWith(".")).sort();
 
     /** What downloads of files that have been replaced or removed since keep in the run directory. */
     const movedAside = () => readdirSync(runDirectory()).filter((name) => name.startsWith(".velmira-removed-"));
@@ -518,8 +519,10 @@ describe(`the ${bits}-bit Windows programs`, () => {
     });
 
     it("remove at start what a program killed during a download left, and keep what a running one has", async () => {
+      // Found while the program is the only one running: runDirectory() takes the first new
+      // directory by name, which once the others have started may be theirs.
       const own = runDirectory();
-      const ownNames = runDirectoryNames();
+      const ownNames = runDirectoryNames(own);
       const temporary = dirname(own);
       const entries = () => readdirSync(temporary).sort();
       const before = entries();
@@ -535,13 +538,13 @@ describe(`the ${bits}-bit Windows programs`, () => {
       assert.deepEqual(readdirSync(join(temporary, left)).filter((name) => !name.startsWith(".velmira-removed-")).sort(),
         [".velmira-run", "window-1"], "what the killed program left");
 
-
       // Its process id may come again, and name the next one's directory.
       const next = await start();
       try {
         assert.equal(added().length, 1, added().join());
         assert.deepEqual(readdirSync(join(temporary, added()[0])), [".velmira-run"], "the next program's directory");
-        assert.deepEqual(runDirectoryNames(), ownNames, "the running program's directory");
+        assert.deepEqual(runDirectoryNames(own), ownNames, "the running program's directory");
+        await user.paste("#base-path-input", `${windowsFolder}\\примеры`);
         await choose({});
         assert.match(await user.draw(), /^Rendering time/);
       } finally {

@@ -7,6 +7,8 @@
 #include "platform/process.h"
 #include "platform/stop.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 #include <thread>
@@ -46,6 +48,16 @@ public:
 
     std::string read(std::string_view name) const { return platform::readFile(*this / name); }
     Texts names() const { return sortedNames(path()); }
+
+    /// Makes a device here that does what one of the machine's does, such as /dev/full, so that
+    /// a program that wrongly writes over it replaces a file of this folder, not of the machine.
+    /// False where devices cannot be made, as by a user other than root.
+    bool makeDevice(std::string_view name, const char* like) const
+    {
+        struct stat device{};
+        return stat(like, &device) == 0 && S_ISCHR(device.st_mode)
+               && mknod((*this / name).c_str(), S_IFCHR | 0600, device.st_rdev) == 0;
+    }
 
 private:
     platform::Folder temporary_{platform::temporaryDirectory()};

@@ -79,31 +79,53 @@ TEST_F(Converter, RefusesToWriteOverItsInputUnderAnyName)
     }
 }
 
+constexpr const char* noDevices =
+    "no device can be made here, which takes root: its cases are left out";
+
+// What is refused is the test's own, so that a converter that writes over it anyway replaces a
+// file of the scratch folder, and fails the test, rather than a device of the machine.
 TEST_F(Converter, ReportsOutputsThatCannotBeWritten)
 {
-    for (const char* name : {"full.bin", "folder.bin", "pipe.bin"})
-        scratch.write(name, dump);
-    fs::create_symlink("/dev/full", scratch / "full.dat");
     fs::create_directory(scratch / "folder.dat");
     ASSERT_EQ(mkfifo((scratch / "pipe.dat").c_str(), 0600), 0);
+    fs::create_symlink("pipe.dat", scratch / "linked.dat");
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"folder", "Is a directory"},
+        {"pipe", "not a regular file"},
+        {"linked", "not a regular file"},
+    };
+    const bool devices = scratch.makeDevice("full.dat", "/dev/full");
+    if (devices)
+        cases.emplace_back("full", "not a regular file");
 
-    EXPECT_EQ(convert({"full.bin"}),
-              failure("full.dat: cannot open for writing: not a regular file"));
-    EXPECT_EQ(convert({"folder.bin"}),
-              failure("folder.dat: cannot open for writing: Is a directory"));
-    EXPECT_EQ(convert({"pipe.bin"}),
-              failure("pipe.dat: cannot open for writing: not a regular file"));
+    for (const auto& [name, reason] : cases) {
+        scratch.write(name + ".bin", dump);
+        EXPECT_EQ(convert({name + ".bin"}),
+                  failure(name + ".dat: cannot open for writing: " + reason));
+    }
+    EXPECT_TRUE(fs::is_directory(scratch / "folder.dat"));
+    EXPECT_TRUE(fs::is_fifo(scratch / "pipe.dat"));
+    EXPECT_TRUE(fs::is_symlink(scratch / "linked.dat"));
+    EXPECT_EQ(scratch.names().size(), 2 * cases.size()) << "no draft";
+    if (!devices)
+        GTEST_SKIP() << noDevices;
+    EXPECT_TRUE(fs::is_character_file(scratch / "full.dat"));
 }
 
 TEST_F(Converter, ReadsNoPipeOrDevice)
 {
     ASSERT_EQ(mkfifo((scratch / "pipe.bin").c_str(), 0600), 0);
-    fs::create_symlink("/dev/zero", scratch / "zero.bin");
-    for (const char* name : {"pipe.bin", "zero.bin"}) {
-        EXPECT_EQ(convert({name}),
-                  failure(std::string(name) + ": cannot open: not a regular file"));
+    Texts inputs{"pipe.bin"};
+    const bool devices = scratch.makeDevice("zero", "/dev/zero");
+    if (devices) {
+        fs::create_symlink("zero", scratch / "zero.bin");
+        inputs.emplace_back("zero.bin");
     }
-    EXPECT_EQ(scratch.names(), (Texts{"pipe.bin", "zero.bin"}));
+    for (const std::string& name : inputs)
+        EXPECT_EQ(convert({name}), failure(name + ": cannot open: not a regular file"));
+    EXPECT_EQ(scratch.names(), (devices ? Texts{"pipe.bin", "zero", "zero.bin"} : inputs));
+    if (!devices)
+        GTEST_SKIP() << noDevices;
 }
 
 TEST_F(Converter, LeavesAProtectedTraceAlone)

@@ -27,7 +27,7 @@ struct Completions : testing::Test {
 TEST_F(Completions, ListTrackFilesByBareName)
 {
     ASSERT_EQ(mkfifo((scratch / "pipe.trk").c_str(), 0600), 0);
-    std::filesystem::create_symlink("/dev/zero", scratch / "zero.rpl");
+    std::filesystem::create_symlink("pipe.trk", scratch / "pipe.rpl");
     std::filesystem::create_symlink("a.trk", scratch / "link.trk");
     EXPECT_EQ(listTrackFiles(scratch.path()), (Texts{".trk", "B.Rpl", "a.trk", "link.trk"}));
     EXPECT_EQ(listTrackFiles(scratch / "missing"), Texts{});

@@ -1,6 +1,8 @@
 // Replaces and removes files that others hold open, as a download does, and removes what runs that
 // have ended left; then looks at what stays, in its own folder and in a temporary directory of its
-// own. Prints each case that went wrong; its status is 0 if none did, and 1 if any did.
+// own. Holds runs' directories where a hold fails or a directory is replaced meanwhile, and opens
+// links that others plant. Prints each case that went wrong; its status is 0 if none did, and 1 if
+// any did.
 #include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/native_directories.h"
@@ -15,10 +17,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <shellapi.h>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -375,6 +379,168 @@ void checkSweeping(const Folders& at)
     expect(!fs::exists(folder / L"velmira-4"), "the run directory is there after its removal");
 }
 
+/// The programs' own code calls CreateFileW through this program's imports, in which
+/// createFileOrHold takes its place. At the next hold of a run's directory, atHold is called
+/// first: an error that it gives fails the hold.
+using Opening = HANDLE(WINAPI*)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE);
+const auto realCreateFile = reinterpret_cast<Opening>(
+    reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CreateFileW")));
+std::function<DWORD()> atHold;
+
+HANDLE WINAPI createFileOrHold(LPCWSTR path, DWORD access, DWORD sharing,
+                               LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                               HANDLE model)
+{
+    // What a run asks of its directory's hold, which lets others add to it; the hold of a start
+    // that removes the directory shares it otherwise.
+    constexpr DWORD holdAccess = FILE_ADD_FILE | FILE_READ_ATTRIBUTES;
+    if (atHold && access == holdAccess && sharing == (FILE_SHARE_READ | FILE_SHARE_WRITE)) {
+        if (const DWORD error = std::exchange(atHold, nullptr)(); error != ERROR_SUCCESS) {
+            SetLastError(error);
+            return INVALID_HANDLE_VALUE;
+        }
+    }
+    return realCreateFile(path, access, sharing, security, disposition, flags, model);
+}
+
+/// Whether createFileOrHold has taken the place of CreateFileW.
+bool standInForCreateFile()
+{
+    auto* const base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    const auto* const headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    bool isPlaced = false;
+    for (auto* library =
+             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         library->Name != 0; ++library) {
+        for (auto* entry = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->FirstThunk);
+             entry->u1.Function != 0; ++entry) {
+            if (entry->u1.Function != reinterpret_cast<ULONG_PTR>(realCreateFile))
+                continue;
+            DWORD protection = 0;
+            VirtualProtect(&entry->u1.Function, sizeof entry->u1.Function, PAGE_READWRITE,
+                           &protection);
+            entry->u1.Function = reinterpret_cast<ULONG_PTR>(&createFileOrHold);
+            VirtualProtect(&entry->u1.Function, sizeof entry->u1.Function, protection, &protection);
+            isPlaced = true;
+        }
+    }
+    return isPlaced;
+}
+
+/// A hold that fails for any reason but another's hold leaves the run working, with a mark that
+/// says that nothing tells whether it still runs, which no start takes for an ended run's.
+void checkHoldsThatFail(const Folders& at)
+{
+    at.empty();
+    const velmira::platform::Folder within(native::fromPath(at.folder));
+    const fs::path first = at.folder / L"velmira-1";
+    std::string unheld;
+    {
+        const velmira::platform::RunDirectory held(within, "velmira-", 1);
+        unheld = contentOf(first / L".velmira-run");
+    }
+    expect(unheld.ends_with(" handle\n"), "a held run's mark holds " + unheld);
+    unheld.replace(unheld.rfind(" handle\n"), std::string::npos, " none\n");
+
+    for (const DWORD error : {ERROR_ACCESS_DENIED, ERROR_NOT_SUPPORTED, ERROR_INVALID_PARAMETER}) {
+        const std::string how = ", when the hold fails with error " + std::to_string(error);
+        atHold = [=] { return error; };
+        std::optional<velmira::platform::RunDirectory> run;
+        try {
+            run.emplace(within, "velmira-", 1);
+        } catch (const std::exception& failure) {
+            expect(false, "the run does not start" + how + ": " + failure.what());
+            continue;
+        }
+        expect(!atHold, "the run held nothing" + how);
+        atHold = nullptr;
+        expect(native::toPath(run->folder().path()) == first,
+               "the run's directory is " + run->folder().path() + how);
+        expect(contentOf(first / L".velmira-run") == unheld,
+               "the mark holds " + contentOf(first / L".velmira-run") + how);
+        velmira::platform::writeFile(run->folder(), "map.png", "map");
+        velmira::platform::removeAbandonedDirectories(within, "velmira-");
+        expect(contentOf(native::toPath(run->folder().pathOf("map.png"))) == "map",
+               "a start removed the run's map" + how);
+        run.reset();
+        expect(namesIn(at.folder).empty(), "the run left " + joined(namesIn(at.folder)) + how);
+    }
+}
+
+/// A run's directory that another renames away and puts another folder in the place of, between
+/// its making and its hold, makes way for the next number, and the other's folder stays.
+void checkHoldsOfAReplacedDirectory(const Folders& at)
+{
+    at.empty();
+    const fs::path first = at.folder / L"velmira-1";
+    atHold = [&] {
+        fs::rename(first, at.folder / L"elsewhere");
+        fs::create_directory(first);
+        write(first / L"theirs", "theirs");
+        return DWORD{ERROR_SUCCESS};
+    };
+    {
+        const velmira::platform::RunDirectory run(
+            velmira::platform::Folder(native::fromPath(at.folder)), "velmira-", 1);
+        expect(!atHold, "the replaced directory was not held");
+        atHold = nullptr;
+        expect(native::toPath(run.folder().path()) == at.folder / L"velmira-2",
+               "the run in the place of a replaced directory is " + run.folder().path());
+        velmira::platform::writeFile(run.folder(), "map.png", "map");
+        expect(contentOf(native::toPath(run.folder().pathOf("map.png"))) == "map",
+               "what the run writes is not where its directory's path leads");
+    }
+    expect(!fs::exists(at.folder / L"velmira-2"), "the run's directory stays after its end");
+    expect(contentOf(first / L"theirs") == "theirs",
+           "the folder put in the run's place holds " + joined(namesIn(first)));
+}
+
+/// Runs a Unix program in the folder, which Wine starts as it starts its own but with no handle
+/// that tells of its end; so waits until the test holds, for up to ten seconds.
+bool runUnix(std::wstring command, const fs::path& folder, const std::function<bool()>& test)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.c_str(), &startup, &process))
+        return false;
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    for (int tries = 0; tries < 1000 && !test(); ++tries)
+        Sleep(10);
+    return test();
+}
+
+/// A link that another plants in a folder of the programs' is not opened as what it names. Wine
+/// has no call that makes links, nor removes one whose file has gone; a Unix program does both.
+void checkOpeningALink(const Folders& at)
+{
+    at.empty();
+    write(at.folder / L"mine", "mine");
+    // Under Wine a link opens as what it names.
+    if (!runUnix(L"/bin/ln -s mine link", at.folder,
+                 [&] { return contentOf(at.folder / L"link") == "mine"; }))
+        return expect(false, "no link could be planted: " + joined(namesIn(at.folder)));
+    {
+        const native::Directory folder = opened(at.folder);
+        for (const native::Access access : {native::Access::Update, native::Access::Read}) {
+            if (std::FILE* const file = folder.openFile("link", access)) {
+                std::fclose(file);
+                expect(false, std::string("a link was opened for ")
+                                  + (access == native::Access::Read ? "reading" : "writing"));
+            }
+        }
+    }
+    expect(contentOf(at.folder / L"mine") == "mine",
+           "what the link names holds " + contentOf(at.folder / L"mine"));
+    expect(runUnix(L"/bin/rm link", at.folder, [&] { return namesIn(at.folder) == Names{"mine"}; }),
+           "the link could not be removed: " + joined(namesIn(at.folder)));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -400,6 +566,13 @@ int main(int argc, char** argv)
     checkRemovingAFolder(at);
     checkErrorNumbers(at);
     checkSweeping(at);
+    if (standInForCreateFile()) {
+        checkHoldsThatFail(at);
+        checkHoldsOfAReplacedDirectory(at);
+    } else {
+        expect(false, "CreateFileW is not among this program's imports");
+    }
+    checkOpeningALink(at);
     at.setTemporary(L"\\\\?\\" + at.temporary.native());
     checkReplacing(at, L"\\\\?\\");
     checkRemoving(at);

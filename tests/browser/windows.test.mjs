@@ -472,6 +472,13 @@ describe(`the ${bits}-bit Windows programs`, () => {
       return test();
     }
 
+    /** Waits for the test to hold, as long as a start may take to remove what it finds. */
+    async function eventually(test) {
+      const start = Date.now();
+      while (!test() && Date.now() - start < 60_000) await sleep(20);
+      return test();
+    }
+
     it("remove a closed page's files at once, while a download of one of them goes on to its end", async () => {
       const before = runDirectoryNames();
       const download = await flipbookDownload(program.url);
@@ -541,7 +548,8 @@ describe(`the ${bits}-bit Windows programs`, () => {
       // Its process id may come again, and name the next one's directory.
       const next = await start();
       try {
-        assert.equal(added().length, 1, added().join());
+        // What ended runs left goes while the page is served.
+        assert.ok(await eventually(() => added().length === 1), added().join());
         assert.deepEqual(readdirSync(join(temporary, added()[0])), [".velmira-run"], "the next program's directory");
         assert.deepEqual(runDirectoryNames(own), ownNames, "the running program's directory");
         await user.paste("#base-path-input", `${windowsFolder}\\примеры`);
@@ -552,6 +560,36 @@ describe(`the ${bits}-bit Windows programs`, () => {
         await download.page.context().close();
       }
       assert.deepEqual(entries(), before);
+    });
+
+    it("serve at once while a start removes what a killed program left, and stop that at Ctrl+C", async () => {
+      const temporary = dirname(runDirectory());
+      const before = readdirSync(temporary);
+      const start = () => startProgram([wine, join(folder, "velmira-web.exe"), "-d", windowsFolder]);
+      const killed = await start();
+      await killed.kill();
+      const [left] = readdirSync(temporary).filter((name) => !before.includes(name));
+      const mark = join(temporary, left, ".velmira-run");
+      // Many files, and chains of folders deeper than Wine can tell the whole paths of, which stay.
+      for (let file = 0; file < 20_000; ++file) writeFileSync(join(temporary, left, `${file}`), "");
+      for (let chain = 0; chain < 4; ++chain)
+        mkdirSync(join(temporary, left, `chain-${chain}`, ...Array(120).fill("d")), { recursive: true });
+      try {
+        const next = await start();
+        assert.ok(existsSync(mark), "the page was served before the removal ended");
+        assert.equal((await next.interrupt()).status, 252);
+        assert.ok(existsSync(mark), "what the start has not removed stays marked");
+        assert.ok(readdirSync(join(temporary, left)).length > 4, "the removal stopped at Ctrl+C");
+
+        const last = await start();
+        assert.ok(await eventually(() => readdirSync(join(temporary, left)).length === 5),
+          readdirSync(join(temporary, left)).length);
+        assert.equal((await last.interrupt()).status, 252);
+        assert.deepEqual(readdirSync(join(temporary, left)).sort(),
+          [".velmira-run", "chain-0", "chain-1", "chain-2", "chain-3"], "what Wine cannot check stays, marked");
+      } finally {
+        rmSync(join(temporary, left), { recursive: true, force: true });
+      }
     });
 
     it("leave at start all that links in a killed program's folder lead to, and what only bears a run's name", async () => {

@@ -462,7 +462,7 @@ void checkHoldsThatFail(const Folders& at)
         expect(contentOf(first / L".velmira-run") == unheld,
                "the mark holds " + contentOf(first / L".velmira-run") + how);
         velmira::platform::writeFile(run->folder(), "map.png", "map");
-        velmira::platform::removeAbandonedDirectories(within, "velmira-");
+        velmira::platform::removeAbandonedDirectories(within, "velmira-", {});
         expect(contentOf(native::toPath(run->folder().pathOf("map.png"))) == "map",
                "a start removed the run's map" + how);
         run.reset();

@@ -167,8 +167,10 @@ describe(`the ${bits}-bit Windows programs`, () => {
   });
 
   describe("serve the page", () => {
+    // Not into them: what a page removes meanwhile would leave find nothing to list.
     const runDirectories = () =>
-      execFileSync("find", [process.env.WINEPREFIX, "-type", "d", "-name", "velmira-*"]).toString().split("\n").sort().join("\n");
+      spawnSync("find", [process.env.WINEPREFIX, "-type", "d", "-name", "velmira-*", "-prune"], { encoding: "utf8" })
+        .stdout.split("\n").sort().join("\n");
     const example = 'Car @1 1 #red "■" {*4}';
     let leftEarlier, program, browser, user;
 

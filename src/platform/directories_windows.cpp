@@ -552,8 +552,11 @@ HANDLE hold(HANDLE run, DWORD sharing)
 
 std::optional<native::RunMark> native::RunMark::take(const Directory& run)
 {
+    // Held by another, or no longer the directory of its name: Wine would then give the path of
+    // whatever has taken that name for this directory's, and the mark would go in there.
     const HANDLE held = hold(handleOf(run.handle_), FILE_SHARE_READ | FILE_SHARE_WRITE);
-    if (held == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION)
+    if (held == INVALID_HANDLE_VALUE
+        && (GetLastError() == ERROR_SHARING_VIOLATION || GetLastError() == throughLink))
         return std::nullopt;
     RunMark mark(held == INVALID_HANDLE_VALUE ? none : reinterpret_cast<std::intptr_t>(held),
                  held != INVALID_HANDLE_VALUE && run.isOwn());

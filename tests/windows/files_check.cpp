@@ -494,7 +494,7 @@ void checkHoldsOfAReplacedDirectory(const Folders& at)
                "what the run writes is not where its directory's path leads");
     }
     expect(!fs::exists(at.folder / L"velmira-2"), "the run's directory stays after its end");
-    expect(contentOf(first / L"theirs") == "theirs",
+    expect(contentOf(first / L"theirs") == "theirs" && namesIn(first).size() == 1,
            "the folder put in the run's place holds " + joined(namesIn(first)));
 }
 

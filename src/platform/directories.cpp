@@ -60,47 +60,73 @@ struct Level {
 /// only where that is the directory it came from. It goes into no link nor mount, nor into the
 /// directory of a run within that may still run. What resists stays, and so does all above it; a
 /// pass that finds more than resisted in it is followed by another, for whoever writes there.
-/// Tells whether nothing is left but the mark of a run's directory, unless asked to stop first.
-bool removeEntries(const native::Directory& top, const native::Directory* aside, bool keepsMark,
-                   const std::stop_token& stop)
-{
-    std::vector<Level> levels(1);
-    levels.front().keepsMark = keepsMark;
-    levels.front().startPass(removable(top, keepsMark));
-    std::optional<native::Directory> deepest; // none while that is the top
-    const auto here = [&]() -> const native::Directory& { return deepest ? *deepest : top; };
+class Emptying {
+public:
+    Emptying(const native::Directory& top, const native::Directory* aside, bool keepsMark)
+        : top_(top),
+          aside_(aside)
+    {
+        levels_.emplace_back();
+        levels_.back().keepsMark = keepsMark;
+        levels_.back().startPass(removable(top, keepsMark));
+    }
 
-    while (!stop.stop_requested()) {
-        Level& level = levels.back();
-        if (!level.left.empty()) {
-            const native::Listed entry = std::move(level.left.back());
-            level.left.pop_back();
-            if (!entry.isDirectory) {
-                level.resisted += here().removeFile(entry.name, aside) ? 1 : 0;
-                continue;
-            }
-            auto inner = here().openToRemove(entry.name);
-            if (!inner) { // a link to a directory, gone as a link, or one that is left as it is
-                level.resisted += here().removeFile(entry.name, aside) ? 1 : 0;
-                continue;
-            }
-            Level next{.name = entry.name, .identity = inner->identity()};
-            if (inner->kindOf(native::RunMark::name) != native::Kind::None) {
-                auto mark = native::RunMark::takeOver(*inner);
-                if (!mark) { // a run that may still run, or whose mark is not this program's
-                    ++level.resisted;
-                    continue;
-                }
-                next.mark.emplace(std::move(*mark));
-                next.keepsMark = true;
-            }
-            next.startPass(removable(*inner, next.keepsMark));
-            levels.push_back(std::move(next));
-            deepest.reset(); // the one above is found again by its child's ".."
-            deepest.emplace(std::move(*inner));
-            continue;
+    /// Tells whether nothing is left but the mark of a run's directory, unless asked to stop first.
+    bool run(const std::stop_token& stop)
+    {
+        while (!stop.stop_requested()) {
+            if (!levels_.back().left.empty())
+                removeNext();
+            else if (const std::optional<bool> isEmpty = endPass())
+                return *isEmpty;
         }
+        return false;
+    }
 
+private:
+    const native::Directory& here() const { return deepest_ ? *deepest_ : top_; }
+
+    /// Removes the next entry of the pass, or goes into it.
+    void removeNext()
+    {
+        Level& level = levels_.back();
+        const native::Listed entry = std::move(level.left.back());
+        level.left.pop_back();
+        if (entry.isDirectory) {
+            if (auto inner = here().openToRemove(entry.name)) {
+                goInto(entry.name, std::move(*inner));
+                return;
+            }
+        }
+        // A file, or a link to a directory, gone as a link, or one that is left as it is.
+        level.resisted += here().removeFile(entry.name, aside_) ? 1 : 0;
+    }
+
+    /// Goes into a directory, unless it is that of a run that may still run or whose mark is not
+    /// this program's.
+    void goInto(const std::string& name, native::Directory inner)
+    {
+        Level next{.name = name, .identity = inner.identity()};
+        if (inner.kindOf(native::RunMark::name) != native::Kind::None) {
+            auto mark = native::RunMark::takeOver(inner);
+            if (!mark) {
+                ++levels_.back().resisted;
+                return;
+            }
+            next.mark.emplace(std::move(*mark));
+            next.keepsMark = true;
+        }
+        next.startPass(removable(inner, next.keepsMark));
+        levels_.push_back(std::move(next));
+        deepest_.reset(); // the one above is found again by its child's ".."
+        deepest_.emplace(std::move(inner));
+    }
+
+    /// Ends a pass over the deepest directory: begins another, or climbs out of it; and once the
+    /// top is done, or the way back is lost, tells whether nothing is left.
+    std::optional<bool> endPass()
+    {
+        Level& level = levels_.back();
         // A pass that removed nothing leaves what the last listing showed: under Wine listing
         // again is slow where the paths are long, which is where what resists lies.
         std::vector<native::Listed> left;
@@ -110,30 +136,50 @@ bool removeEntries(const native::Directory& top, const native::Directory* aside,
         if (left.size() > level.resisted && level.passes < mostPasses) {
             level.startPass(std::move(left));
             ++level.passes;
-            continue;
+            return std::nullopt;
         }
         bool isEmpty = hasRemoved ? left.empty() : level.listed == 0;
         if (isEmpty && level.mark)
             isEmpty = !here().removeFile(native::RunMark::name, nullptr);
-        if (levels.size() == 1)
+        if (levels_.size() == 1)
             return isEmpty;
+        if (!climb(isEmpty))
+            return false;
+        return std::nullopt;
+    }
 
+    /// Goes back to the directory above, having removed the deepest if it is empty. Tells whether
+    /// the one above is still the one it came from.
+    bool climb(bool isEmpty)
+    {
         std::optional<native::Directory> above;
-        if (levels.size() > 2) {
-            auto parent = deepest->parent();
-            if (!parent || parent->identity() != levels[levels.size() - 2].identity)
-                return false; // moved elsewhere meanwhile: the way back is lost
+        if (levels_.size() > 2) {
+            auto parent = here().parent();
+            if (!parent || parent->identity() != levels_[levels_.size() - 2].identity)
+                return false;
             above.emplace(std::move(*parent));
         }
-        const std::string name = std::move(level.name);
-        const bool isRemoved = isEmpty && !(above ? *above : top).removeDirectory(name, *deepest);
-        levels.pop_back(); // which lets go of a run's mark, once its directory is marked to go
-        deepest.reset();
+        const bool isRemoved =
+            isEmpty && !(above ? *above : top_).removeDirectory(levels_.back().name, here());
+        levels_.pop_back(); // which lets go of a run's mark, once its directory is marked to go
+        deepest_.reset();
         if (above)
-            deepest.emplace(std::move(*above));
-        levels.back().resisted += isRemoved ? 0 : 1;
+            deepest_.emplace(std::move(*above));
+        levels_.back().resisted += isRemoved ? 0 : 1;
+        return true;
     }
-    return false;
+
+    const native::Directory& top_;
+    const native::Directory* aside_;
+    std::vector<Level> levels_;
+    std::optional<native::Directory> deepest_; // none while that is the top
+};
+
+/// Tells whether nothing is left but the mark of a run's directory, unless asked to stop first.
+bool removeEntries(const native::Directory& top, const native::Directory* aside, bool keepsMark,
+                   const std::stop_token& stop)
+{
+    return Emptying(top, aside, keepsMark).run(stop);
 }
 
 /// Whether the name is prefix + digits, also with "-removed" after them.

@@ -31,7 +31,7 @@ auxiliary files of the application in the directory of the executable.
 
 constexpr std::string_view runDirectoryPrefix = "velmira-";
 
-void run(const std::vector<std::string>& arguments)
+void run(const std::string& programName, const std::vector<std::string>& arguments)
 {
     platform::EndRequests endRequests;
     const platform::Folder temporary(platform::temporaryDirectory());
@@ -39,10 +39,11 @@ void run(const std::vector<std::string>& arguments)
     // What runs that ended without removing their directories have left goes while the page is
     // served, however much it is, and its removal stops at once when the program is to end. What
     // it has not reached stays for the next start.
-    std::jthread sweep([&temporary](const std::stop_token& stop) {
+    std::jthread sweep([&](const std::stop_token& stop) {
         try {
             platform::removeAbandonedDirectories(temporary, runDirectoryPrefix, stop);
-        } catch (const std::exception&) { // as one that resists: it stays for the next start
+        } catch (const std::exception& error) { // what is left stays for the next start
+            platform::print(Stream::Error, programName + ": " + error.what() + '\n');
         }
     });
     const std::stop_callback stopSweep(endRequests.stopToken(), [&sweep] { sweep.request_stop(); });
@@ -75,7 +76,7 @@ int main(int argc, char** argv)
 {
     const auto [programName, arguments] = platform::startProcess(argc, argv);
     try {
-        run(arguments);
+        run(programName, arguments);
         return 0;
     } catch (const std::exception& error) {
         platform::print(Stream::Error, programName + ": " + error.what() + '\n');

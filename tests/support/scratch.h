@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,7 +32,16 @@ public:
     Scratch() = default;
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
-    ~Scratch() { temporary_.remove(platform::fileName(path())); }
+    ~Scratch()
+    {
+        // What the program rightly leaves, such as a folder that bears the mark of a run that it
+        // cannot tell has ended, is the test's own all the same.
+        if (temporary_.remove(platform::fileName(path())))
+            return;
+        std::error_code ignored;
+        for (const std::string& left : {path(), path() + "-removed"})
+            std::filesystem::remove_all(left, ignored);
+    }
 
     const std::string& path() const { return folder_.path(); }
     const platform::Folder& folder() const { return folder_; }

@@ -136,6 +136,10 @@ namespace {
 /// Less than this is not worth the faults that bring the pages back for the next piece of work.
 constexpr std::uint64_t worthGivingBack = std::uint64_t{8} << 20;
 
+/// How long a page that comes free stays with the thread that freed it, in milliseconds, unless the
+/// thread's piece of work ends first.
+constexpr long pageDelay = 1000;
+
 /// Hands back what this thread's heaps hold free, and what the allocator keeps for all threads.
 void giveBackFreedMemory()
 {
@@ -148,11 +152,12 @@ void giveBackFreedMemory()
 }
 
 /// What is known of the use of memory, for the whole process: the pieces of work under way on any
-/// thread, and the least the program held since memory was last handed back.
+/// thread, and the least the program held since memory was last handed back as the last ended.
 struct MemoryUse {
     std::mutex mutex;
     int worksUnderWay = 0;
     std::uint64_t leastHeld = UINT64_MAX; // as work began or ended
+    std::uint64_t givenBack = 0; // the times that a piece of work gave back what it grew by
 };
 
 MemoryUse& memoryUse()
@@ -161,16 +166,26 @@ MemoryUse& memoryUse()
     return use;
 }
 
+bool exceeds(std::uint64_t held, std::uint64_t than)
+{
+    return held > than && held - than > worthGivingBack;
+}
+
 } // namespace
 
 void native::prepareAllocator()
 {
 #if VELMIRA_MIMALLOC
-    // Pages that come free go back to the system at once, and so do the allocator's segments (of
-    // 32 MB, or 4 MB for 32 bits) that have come wholly free. Left to wait, they would go back only
-    // once the thread that holds them allocates again, which an idle window never does.
-    mi_option_set(mi_option_decommit_delay, 0);
+    // A page that comes free waits before it goes back to the system, so that the piece of work
+    // that freed it takes it again without a fault: under Wine each decommit and commit takes
+    // locks of the whole process, at which windows that draw at once would queue. As a piece of
+    // work ends, its thread hands back what it holds free (see WorkUnderWay), and a thread that
+    // ends hands back its pages at once. The allocator's segments (of 32 MB, or 4 MB for 32 bits)
+    // that have come wholly free go back at once: left to wait, they would go back only once some
+    // thread allocates again, which an idle program never does.
+    mi_option_set(mi_option_decommit_delay, pageDelay);
     mi_option_set(mi_option_segment_decommit_delay, 0);
+    mi_option_enable(mi_option_abandoned_page_decommit);
 #endif
 }
 
@@ -179,7 +194,9 @@ WorkUnderWay::WorkUnderWay()
     MemoryUse& use = memoryUse();
     const std::scoped_lock lock(use.mutex);
     ++use.worksUnderWay;
-    use.leastHeld = std::min(use.leastHeld, native::residentBytes());
+    heldAtStart_ = native::residentBytes();
+    givenBackAtStart_ = use.givenBack;
+    use.leastHeld = std::min(use.leastHeld, heldAtStart_);
 }
 
 WorkUnderWay::~WorkUnderWay()
@@ -189,11 +206,18 @@ WorkUnderWay::~WorkUnderWay()
         const std::scoped_lock lock(use.mutex);
         --use.worksUnderWay;
         const std::uint64_t held = native::residentBytes();
-        const bool hasGrown = held > use.leastHeld && held - use.leastHeld > worthGivingBack;
+        // What the process grew by while this piece of work ran is taken for what its thread
+        // holds; what another gave back meanwhile may hide that, so then this one gives back too.
+        const bool hasGrown = exceeds(held, heldAtStart_);
+        const bool mayHaveGrown = use.givenBack != givenBackAtStart_;
+        const bool isLast = use.worksUnderWay == 0;
+        const bool haveAllGrown = isLast && exceeds(held, use.leastHeld);
         use.leastHeld = std::min(use.leastHeld, held);
-        if (use.worksUnderWay > 0 || !hasGrown)
+        if (!hasGrown && !mayHaveGrown && !haveAllGrown)
             return;
-        use.leastHeld = UINT64_MAX; // measured afresh by the next piece of work
+        use.givenBack += hasGrown ? 1 : 0;
+        if (isLast)
+            use.leastHeld = UINT64_MAX; // measured afresh by the next piece of work
     }
     giveBackFreedMemory();
 }

@@ -161,11 +161,14 @@ void measureLongSession()
         for (int flipbook = 2; flipbook <= 10; ++flipbook)
             draw(page, longest);
 
+        // What the draws have left, without the run's mark.
         double files = 0;
         double bytes = 0;
         for (const auto& entry : fs::recursive_directory_iterator(run)) {
-            files += entry.is_regular_file() ? 1 : 0;
-            bytes += entry.is_regular_file() ? static_cast<double>(entry.file_size()) : 0;
+            if (!entry.is_regular_file() || entry.path().filename() == ".velmira-run")
+                continue;
+            files += 1;
+            bytes += static_cast<double>(entry.file_size());
         }
         archive = static_cast<double>(fs::file_size(run + "/window-1/flipbook-10.zip"));
         figureAtMost(4, "", {"files in the run directory after ten", files});

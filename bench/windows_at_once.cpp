@@ -41,11 +41,10 @@ std::vector<Draw> largeDraws(const Scratch& scratch, Spelling spelled)
     return {{"the PNG of 160,000 cars, 8 pixels per tile", "PNG", "8", {.annotations = cars}},
             {"the SVG of 160,000 cars, 32 points per tile", "SVG", "32", {.annotations = cars}},
             {"a captioned flipbook of 2,400 frames", "PNG", "32", {.flipbook = movingCarOn(lap)}},
-            {.name = "the PNG of 20,000 captioned cars, 8 pixels per tile",
-             .format = "PNG",
-             .tileSize = "8",
-             .texts = {.annotations = captioned},
-             .windowsTarget = 2.0}};
+            {"the PNG of 20,000 captioned cars, 8 pixels per tile",
+             "PNG",
+             "8",
+             {.annotations = captioned}}};
 }
 
 std::unique_ptr<RemotePage> pageFor(const WebProgram& program, const Draw& draw)

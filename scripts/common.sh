@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/sources.sh
 linux_cairo=$PWD/build/cairo
+linux_mimalloc=$PWD/build/mimalloc
 
 fail() {
     echo "$(basename "$0"): $*" >&2
@@ -58,7 +59,6 @@ libcairo2-dev      library  cairo
 zlib1g-dev         library  zlib
 libfmt-dev         library  fmt
 libutf8proc-dev    library  libutf8proc
-libmimalloc-dev    header   mimalloc.h
 libboost1.81-dev   boost
 nlohmann-json3-dev header   nlohmann/json.hpp
 fontconfig         command  fc-list
@@ -103,9 +103,52 @@ $(cat "$sources/cairo.origin")"
     echo "$recipe" >"$linux_cairo/built"
 }
 
+# The allocator of the Linux programs, from the distribution's source with the change of
+# patch_mimalloc, which its forced collection needs to give back what an idle thread has freed. The
+# whole library is one object, so that the programs that link it take its malloc too.
+build_linux_mimalloc() {
+    cp -a "$sources/mimalloc" source
+    patch_mimalloc source
+    gcc -O3 -DNDEBUG -DMI_MALLOC_OVERRIDE -DMI_STATIC_LIB -fPIC -ftls-model=initial-exec \
+        -fno-builtin-malloc -Isource/include -c source/src/static.c -o mimalloc.o
+    # The programs define C++'s operators themselves, so that a new that finds no memory throws:
+    # the library's own give way to theirs.
+    objcopy --wildcard --weaken-symbol='_Z*' mimalloc.o
+    mkdir -p "$linux_mimalloc"/{include,lib/pkgconfig}
+    ar rcs "$linux_mimalloc/lib/libmimalloc.a" mimalloc.o
+    cp source/include/mimalloc.h "$linux_mimalloc/include"
+    # Under a name that no system's mimalloc has.
+    printf 'Name: velmira-mimalloc\nDescription:\nVersion: 0\nCflags: %s\nLibs: %s\n' \
+        "-I$linux_mimalloc/include" "-L$linux_mimalloc/lib -lmimalloc -pthread" \
+        >"$linux_mimalloc/lib/pkgconfig/velmira-mimalloc.pc"
+}
+
+# Fills build/mimalloc, and again whenever the way to build it has changed.
+require_mimalloc() {
+    require <<'END'
+dpkg-dev command dpkg-source
+patch    command patch
+binutils command objcopy
+END
+    fetch_sources mimalloc
+    local work=build/mimalloc-work recipe
+    recipe="$(declare -f build_linux_mimalloc patch_mimalloc)
+$(cat "$sources/mimalloc.origin")"
+    [[ $(cat "$linux_mimalloc/built" 2>/dev/null) != "$recipe" ]] || return 0
+    echo "Building mimalloc (see $work.log)"
+    rm -rf "$work" "$linux_mimalloc"
+    mkdir -p "$work"
+    (cd "$work"; build_linux_mimalloc) &>"$work.log"
+    rm -rf "$work"
+    echo "$recipe" >"$linux_mimalloc/built"
+}
+
 # Builds a CMake preset, configuring it the first time and whenever the presets have changed.
 build_preset() {
-    [[ $1 == windows-* ]] || require_cairo
+    if [[ $1 != windows-* ]]; then
+        require_cairo
+        require_mimalloc
+    fi
     local stamp=build/${1/#windows-/windows/}/configured
     if [[ ! $stamp -nt CMakePresets.json ]]; then
         cmake --preset "$1" >/dev/null

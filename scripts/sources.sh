@@ -60,3 +60,31 @@ fetch_sources() {
         fetch_source "$package"
     done
 }
+
+# Mimalloc 2.0.9 decommits the pages that a thread frees with a delay, and then only once their
+# segment next gives out a page, frees one after the delay, or is abandoned: an idle thread's
+# segments would keep them for good, since even a forced collection leaves them. This change has
+# the forced collection decommit the delayed pages of all the calling thread's segments at once.
+# Every segment with such pages holds them as free spans, which are all in the thread's own queues.
+patch_mimalloc() {
+    patch -s -d "$1" -p1 <<'END'
+--- a/src/segment.c
++++ b/src/segment.c
+@@ -400,8 +400,13 @@
+ 
+ // called by threads that are terminating 
+ void _mi_segment_thread_collect(mi_segments_tld_t* tld) {
+-  MI_UNUSED(tld);
+-  // nothing to do
++  // on a forced collect too: decommit the delayed ranges of this thread's segments now; they are
++  // free spans, which are all in this thread's span queues
++  for (size_t bin = 0; bin <= MI_SEGMENT_BIN_MAX; bin++) {
++    for (mi_slice_t* slice = tld->spans[bin].first; slice != NULL; slice = slice->next) {
++      mi_segment_delayed_decommit(_mi_ptr_segment(slice), true, tld->stats);
++    }
++  }
+ }
+ 
+ 
+END
+}

@@ -39,14 +39,16 @@ build_utf8proc() {
 }
 
 build_mimalloc() {
-    # The whole library is one file of C. It leaves malloc as it is: the programs' own code
-    # allocates through C++'s operators, which the platform defines, and cairo and pixman through
-    # the names that on-mimalloc.h gives malloc and its kin.
+    # The whole library is one file of C, built with the change of patch_mimalloc. It leaves malloc
+    # as it is: the programs' own code allocates through C++'s operators, which the platform
+    # defines, and cairo and pixman through the names that on-mimalloc.h gives malloc and its kin.
+    cp -a "$sources/mimalloc" source
+    patch_mimalloc source
     # shellcheck disable=SC2086
-    "$CC" $CFLAGS -DNDEBUG -DMI_STATIC_LIB -DMI_WIN_NOREDIRECT=1 -I"$sources/mimalloc/include" \
-        -c "$sources/mimalloc/src/static.c" -o mimalloc.o
+    "$CC" $CFLAGS -DNDEBUG -DMI_STATIC_LIB -DMI_WIN_NOREDIRECT=1 -Isource/include \
+        -c source/src/static.c -o mimalloc.o
     "$host-ar" rcs "$prefix/lib/libmimalloc.a" mimalloc.o
-    cp "$sources/mimalloc/include/mimalloc.h" "$prefix/include"
+    cp source/include/mimalloc.h "$prefix/include"
     cat >"$prefix/include/on-mimalloc.h" <<'END'
 #include <mimalloc.h>
 #define malloc mi_malloc
@@ -84,13 +86,14 @@ build_libraries() (
 
     for package in "${source_packages[@]}"; do
         work=$prefix/work/$package
-        # Built again whenever the way to build it has changed.
-        [[ $(cat "$work.done" 2>/dev/null) != $(declare -f "build_$package") ]] || continue
+        # Built again whenever the way to build it, or the change to its source, has changed.
+        recipe=$(declare -f "build_$package" "patch_$package" || true)
+        [[ $(cat "$work.done" 2>/dev/null) != "$recipe" ]] || continue
         echo "Building $package for $host (see ${work#"$PWD"/}.log)"
         rm -rf "$work"
         mkdir "$work"
         (cd "$work"; "build_$package") &>"$work.log"
-        declare -f "build_$package" >"$work.done"
+        echo "$recipe" >"$work.done"
     done
 )
 
@@ -101,6 +104,7 @@ g++-mingw-w64-${1/_/-}-posix command $1-w64-mingw32-g++-posix
 libz-mingw-w64-dev           file    /usr/$1-w64-mingw32/lib/libz.a
 make                         command make
 dpkg-dev                     command dpkg-source
+patch                        command patch
 END
     fetch_sources "${source_packages[@]}"
     build_libraries "$1"

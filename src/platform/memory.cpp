@@ -136,6 +136,18 @@ namespace {
 /// Less than this is not worth the faults that bring the pages back for the next piece of work.
 constexpr std::uint64_t worthGivingBack = std::uint64_t{8} << 20;
 
+/// How long a page that comes free while work is under way stays with the thread that freed it, in
+/// milliseconds, unless the thread's piece of work ends first.
+constexpr long pageDelay = 100;
+
+/// How long a page that comes free from now on waits before it goes back to the system.
+void letFreedPagesWait([[maybe_unused]] long milliseconds)
+{
+#if VELMIRA_MIMALLOC
+    mi_option_set(mi_option_decommit_delay, milliseconds);
+#endif
+}
+
 /// Hands back what this thread's heaps hold free, and what the allocator keeps for all threads.
 void giveBackFreedMemory()
 {
@@ -148,11 +160,14 @@ void giveBackFreedMemory()
 }
 
 /// What is known of the use of memory, for the whole process: the pieces of work under way on any
-/// thread, and the least the program held since memory was last handed back.
+/// thread, and the least the program held as one of them ended since memory last went back. Not
+/// as one began: a thread that has given back takes a few pieces of work to fault its pages in
+/// again, which would count as growth.
 struct MemoryUse {
     std::mutex mutex;
     int worksUnderWay = 0;
-    std::uint64_t leastHeld = UINT64_MAX; // as work began or ended
+    std::uint64_t leastHeld = UINT64_MAX;
+    std::uint64_t givenBack = 0; // the times that a piece of work gave back what it grew by
 };
 
 MemoryUse& memoryUse()
@@ -161,16 +176,27 @@ MemoryUse& memoryUse()
     return use;
 }
 
+bool exceeds(std::uint64_t held, std::uint64_t than)
+{
+    return held > than && held - than > worthGivingBack;
+}
+
 } // namespace
 
 void native::prepareAllocator()
 {
 #if VELMIRA_MIMALLOC
-    // Pages that come free go back to the system at once, and so do the allocator's segments (of
-    // 32 MB, or 4 MB for 32 bits) that have come wholly free. Left to wait, they would go back only
-    // once the thread that holds them allocates again, which an idle window never does.
-    mi_option_set(mi_option_decommit_delay, 0);
+    // While work is under way, a page that comes free waits before it goes back to the system, so
+    // that the piece of work that freed it takes it again without a fault: under Wine each
+    // decommit and commit takes locks of the whole process, at which windows that draw at once
+    // would queue. As a piece of work ends, its thread hands back what it holds free (see
+    // WorkUnderWay), and a thread that ends hands back its pages at once. Otherwise pages go back
+    // as they come free, and so do the allocator's segments (of 32 MB, or 4 MB for 32 bits) that
+    // have come wholly free: left to wait, they would go back only once their thread, or for
+    // segments any thread, allocates again, which an idle one never does.
+    letFreedPagesWait(0);
     mi_option_set(mi_option_segment_decommit_delay, 0);
+    mi_option_enable(mi_option_abandoned_page_decommit);
 #endif
 }
 
@@ -178,8 +204,10 @@ WorkUnderWay::WorkUnderWay()
 {
     MemoryUse& use = memoryUse();
     const std::scoped_lock lock(use.mutex);
-    ++use.worksUnderWay;
-    use.leastHeld = std::min(use.leastHeld, native::residentBytes());
+    if (++use.worksUnderWay == 1)
+        letFreedPagesWait(pageDelay);
+    heldAtStart_ = native::residentBytes();
+    givenBackAtStart_ = use.givenBack;
 }
 
 WorkUnderWay::~WorkUnderWay()
@@ -187,13 +215,19 @@ WorkUnderWay::~WorkUnderWay()
     MemoryUse& use = memoryUse();
     {
         const std::scoped_lock lock(use.mutex);
-        --use.worksUnderWay;
+        if (--use.worksUnderWay == 0)
+            letFreedPagesWait(0);
         const std::uint64_t held = native::residentBytes();
-        const bool hasGrown = held > use.leastHeld && held - use.leastHeld > worthGivingBack;
+        // What the process grew by while this piece of work ran is taken for what its thread
+        // holds; what another gave back meanwhile may hide that, so then this one gives back too.
+        const bool hasGrown = exceeds(held, heldAtStart_);
+        const bool mayHaveGrown = use.givenBack != givenBackAtStart_;
+        const bool haveAllGrown = use.worksUnderWay == 0 && exceeds(held, use.leastHeld);
         use.leastHeld = std::min(use.leastHeld, held);
-        if (use.worksUnderWay > 0 || !hasGrown)
+        if (!hasGrown && !mayHaveGrown && !haveAllGrown)
             return;
-        use.leastHeld = UINT64_MAX; // measured afresh by the next piece of work
+        use.givenBack += hasGrown ? 1 : 0;
+        use.leastHeld = UINT64_MAX; // measured afresh by the pieces of work to come
     }
     giveBackFreedMemory();
 }

@@ -32,16 +32,21 @@ std::int64_t processId();
 /// User and kernel time of all threads so far; 0 if the system cannot tell.
 std::chrono::nanoseconds processCpuTime();
 
-/// Marks a piece of work that may take much memory, such as a draw, for as long as it lasts. When
-/// the last piece of work under way ends, finished or stopped, what has been freed goes back to the
-/// system, unless the program holds little more than when it last did so: the next piece of work
-/// must fault those pages in again.
+/// Marks a piece of work that may take much memory, such as a draw, for as long as it lasts, on the
+/// thread that does it. What the work frees stays with its thread while it runs. As it ends,
+/// finished or stopped, the thread hands back what it holds free, and as the last piece of work
+/// under way ends, so does the allocator what it keeps for all threads; unless the program holds
+/// little more than before, since the next piece of work must fault those pages in again.
 class WorkUnderWay {
 public:
     WorkUnderWay();
     WorkUnderWay(const WorkUnderWay&) = delete;
     WorkUnderWay& operator=(const WorkUnderWay&) = delete;
     ~WorkUnderWay();
+
+private:
+    std::uint64_t heldAtStart_ = 0;
+    std::uint64_t givenBackAtStart_ = 0;
 };
 
 /// Fills the buffer with bytes that nobody can guess.

@@ -1,7 +1,7 @@
 // What the program's own code frees goes back to the system: once the last piece of work under way
-// has ended, and as a thread that has worked ends while work goes on elsewhere; and the blocks that
-// it asks to be over-aligned are. Prints what it found; its status is 0 if all went as it should, 1
-// if not.
+// has ended, once a thread's own work has ended while work goes on elsewhere, and as a thread that
+// has worked ends while work goes on elsewhere; and the blocks that it asks to be over-aligned are.
+// Prints what it found; its status is 0 if all went as it should, 1 if not.
 #include "platform/native_memory.h"
 #include "platform/process.h"
 #include "support/allocations.h"
@@ -25,13 +25,12 @@ double residentMegabytes()
 using support::Blocks;
 using support::drawLikeAWindow;
 
-/// Whether the memory that a draw took has gone back, but for 10 MB.
-bool givesBack(const char* when, void (*draw)(Blocks& kept))
+/// Whether the memory that a draw took has gone back, but for 10 MB: what the program holds when
+/// the draw tells, against before it.
+bool givesBack(const char* when, double (*heldAfterDraw)())
 {
     const double before = residentMegabytes();
-    Blocks kept;
-    draw(kept);
-    const double more = residentMegabytes() - before;
+    const double more = heldAfterDraw() - before;
     std::printf("%.1f MB more %s\n", more, when);
     return more < 10;
 }
@@ -50,16 +49,32 @@ bool aligns()
 int main()
 {
     platform::startProcess(0, nullptr);
-    const bool afterTheLastWork =
-        givesBack("once the last piece of work has ended", [](Blocks& kept) {
+    const bool afterTheLastWork = givesBack("once the last piece of work has ended", [] {
+        Blocks kept;
+        {
             const platform::WorkUnderWay longer;
             kept = drawLikeAWindow();
+        }
+        return residentMegabytes();
+    });
+    const bool afterItsWork =
+        givesBack("once a thread's own work has ended, the thread still running", [] {
+            const platform::WorkUnderWay elsewhere;
+            Blocks kept;
+            double held = 0;
+            std::jthread([&] {
+                kept = drawLikeAWindow();
+                held = residentMegabytes();
+            });
+            return held;
         });
-    const bool afterItsThread = givesBack("once the thread that drew has ended", [](Blocks& kept) {
+    const bool afterItsThread = givesBack("once the thread that drew has ended", [] {
         const platform::WorkUnderWay elsewhere;
+        Blocks kept;
         std::jthread([&] { kept = drawLikeAWindow(); }).join();
+        return residentMegabytes();
     });
     const std::array alignments{aligns<64>(), aligns<256>(), aligns<4096>()};
     const bool aligned = std::ranges::all_of(alignments, std::identity{});
-    return afterTheLastWork && afterItsThread && aligned ? 0 : 1;
+    return afterTheLastWork && afterItsWork && afterItsThread && aligned ? 0 : 1;
 }

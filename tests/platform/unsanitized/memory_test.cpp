@@ -60,6 +60,19 @@ TEST_F(Memory, GoesBackOnceTheLastPieceOfWorkUnderWayHasEnded)
     EXPECT_LT(residentMegabytes() - before, 10);
 }
 
+TEST_F(Memory, AThreadGivesBackOnceItsOwnWorkHasEndedWhileWorkGoesOnElsewhere)
+{
+    const double before = residentMegabytes();
+    const WorkUnderWay elsewhere;
+    Blocks kept;
+    double more = 0;
+    std::jthread([&] {
+        kept = drawLikeAWindow();
+        more = residentMegabytes() - before; // while the thread, now idle, still runs
+    });
+    EXPECT_LT(more, 10);
+}
+
 TEST_F(Memory, AThreadThatEndsGivesBackWhatItHeldWhileWorkGoesOnElsewhere)
 {
     const double before = residentMegabytes();

@@ -84,23 +84,30 @@ build_linux_cairo() {
     mv "$linux_cairo/lib/pkgconfig/cairo.pc" "$linux_cairo/lib/pkgconfig/velmira-cairo.pc"
 }
 
-# Fills build/cairo, and again whenever the way to build it has changed.
+# Builds a source package into a folder with the functions given, the first of which runs in an
+# empty folder; and again whenever the way to build it has changed.
+build_from_source() {
+    local package=$1 into=$2 work=build/$1-work recipe
+    shift 2
+    fetch_sources "$package"
+    recipe="$(declare -f "$@")
+$(cat "$sources/$package.origin")"
+    [[ $(cat "$into/built" 2>/dev/null) != "$recipe" ]] || return 0
+    echo "Building $package (see $work.log)"
+    rm -rf "$work" "$into"
+    mkdir -p "$work"
+    (cd "$work"; "$1") &>"$work.log"
+    rm -rf "$work"
+    echo "$recipe" >"$into/built"
+}
+
+# Fills build/cairo.
 require_cairo() {
     require <<'END'
 make     command make
 dpkg-dev command dpkg-source
 END
-    fetch_sources cairo
-    local work=build/cairo-work recipe
-    recipe="$(declare -f build_linux_cairo)
-$(cat "$sources/cairo.origin")"
-    [[ $(cat "$linux_cairo/built" 2>/dev/null) != "$recipe" ]] || return 0
-    echo "Building cairo (see $work.log)"
-    rm -rf "$work" "$linux_cairo"
-    mkdir -p "$work"
-    (cd "$work"; build_linux_cairo) &>"$work.log"
-    rm -rf "$work"
-    echo "$recipe" >"$linux_cairo/built"
+    build_from_source cairo "$linux_cairo" build_linux_cairo
 }
 
 # The allocator of the Linux programs, from the distribution's source with the change of
@@ -123,24 +130,14 @@ build_linux_mimalloc() {
         >"$linux_mimalloc/lib/pkgconfig/velmira-mimalloc.pc"
 }
 
-# Fills build/mimalloc, and again whenever the way to build it has changed.
+# Fills build/mimalloc.
 require_mimalloc() {
     require <<'END'
 dpkg-dev command dpkg-source
 patch    command patch
 binutils command objcopy
 END
-    fetch_sources mimalloc
-    local work=build/mimalloc-work recipe
-    recipe="$(declare -f build_linux_mimalloc patch_mimalloc)
-$(cat "$sources/mimalloc.origin")"
-    [[ $(cat "$linux_mimalloc/built" 2>/dev/null) != "$recipe" ]] || return 0
-    echo "Building mimalloc (see $work.log)"
-    rm -rf "$work" "$linux_mimalloc"
-    mkdir -p "$work"
-    (cd "$work"; build_linux_mimalloc) &>"$work.log"
-    rm -rf "$work"
-    echo "$recipe" >"$linux_mimalloc/built"
+    build_from_source mimalloc "$linux_mimalloc" build_linux_mimalloc patch_mimalloc
 }
 
 # Builds a CMake preset, configuring it the first time and whenever the presets have changed.

@@ -474,6 +474,17 @@ describe(`the ${bits}-bit Windows programs`, () => {
       return test();
     }
 
+    const startAnother = () => startProgram([wine, join(folder, "velmira-web.exe"), "-d", windowsFolder]);
+
+    /** Starts another program and kills it, as a forced end would: gives the folder that it left. */
+    async function leftByAKilledProgram() {
+      const temporary = dirname(runDirectory());
+      const before = readdirSync(temporary);
+      await (await startAnother()).kill();
+      const [left] = readdirSync(temporary).filter((name) => !before.includes(name));
+      return { temporary, left };
+    }
+
     /** Waits for the test to hold, as long as a start may take to remove what it finds. */
     async function eventually(test) {
       const start = Date.now();
@@ -536,9 +547,8 @@ describe(`the ${bits}-bit Windows programs`, () => {
       const entries = () => readdirSync(temporary).sort();
       const before = entries();
       const added = () => entries().filter((name) => !before.includes(name));
-      const start = () => startProgram([wine, join(folder, "velmira-web.exe"), "-d", windowsFolder]);
 
-      const killed = await start();
+      const killed = await startAnother();
       const download = await flipbookDownload(killed.url);
       await killed.kill();
       // Wine may keep a killed program's sockets open, and the download with them.
@@ -548,7 +558,7 @@ describe(`the ${bits}-bit Windows programs`, () => {
         [".velmira-run", "window-1"], "what the killed program left");
 
       // Its process id may come again, and name the next one's directory.
-      const next = await start();
+      const next = await startAnother();
       try {
         // What ended runs left goes while the page is served.
         assert.ok(await eventually(() => added().length === 1), added().join());
@@ -565,25 +575,20 @@ describe(`the ${bits}-bit Windows programs`, () => {
     });
 
     it("serve at once while a start removes what a killed program left, and stop that at Ctrl+C", async () => {
-      const temporary = dirname(runDirectory());
-      const before = readdirSync(temporary);
-      const start = () => startProgram([wine, join(folder, "velmira-web.exe"), "-d", windowsFolder]);
-      const killed = await start();
-      await killed.kill();
-      const [left] = readdirSync(temporary).filter((name) => !before.includes(name));
+      const { temporary, left } = await leftByAKilledProgram();
       const mark = join(temporary, left, ".velmira-run");
       // Many files, and chains of folders deeper than Wine can tell the whole paths of, which stay.
       for (let file = 0; file < 20_000; ++file) writeFileSync(join(temporary, left, `${file}`), "");
       for (let chain = 0; chain < 4; ++chain)
         mkdirSync(join(temporary, left, `chain-${chain}`, ...Array(120).fill("d")), { recursive: true });
       try {
-        const next = await start();
+        const next = await startAnother();
         assert.ok(existsSync(mark), "the page was served before the removal ended");
         assert.equal((await next.interrupt()).status, 252);
         assert.ok(existsSync(mark), "what the start has not removed stays marked");
         assert.ok(readdirSync(join(temporary, left)).length > 4, "the removal stopped at Ctrl+C");
 
-        const last = await start();
+        const last = await startAnother();
         assert.ok(await eventually(() => readdirSync(join(temporary, left)).length === 5),
           readdirSync(join(temporary, left)).length);
         assert.equal((await last.interrupt()).status, 252);
@@ -595,13 +600,9 @@ describe(`the ${bits}-bit Windows programs`, () => {
     });
 
     it("leave at start all that links in a killed program's folder lead to, and what only bears a run's name", async () => {
-      const temporary = dirname(runDirectory());
-      const before = readdirSync(temporary);
-      const start = () => startProgram([wine, join(folder, "velmira-web.exe"), "-d", windowsFolder]);
-      const killed = await start();
-      await killed.kill();
-      const [left] = readdirSync(temporary).filter((name) => !before.includes(name));
+      const { temporary, left } = await leftByAKilledProgram();
       mkdirSync(join(temporary, left, "window-1"));
+      writeFileSync(join(temporary, left, "window-1", "map.png"), ""); // which tells that a start has been here
       // Links to the test's own files, in the killed program's folders and beside them, and
       // folders that only bear a run's name: none of what they lead to may go.
       const outside = mkdtempSync(join(tmpdir(), "outside-"));
@@ -627,7 +628,8 @@ describe(`the ${bits}-bit Windows programs`, () => {
           && readFileSync(join(outside, "notes"), "utf8") === "notes"
           && readFileSync(join(temporary, "velmira-2024", "photo.jpg"), "utf8") === "photo";
 
-        const other = await start();
+        const other = await startAnother();
+        assert.ok(await eventually(() => !existsSync(join(temporary, left, "window-1", "map.png"))));
         await other.interrupt();
         assert.ok(intact(), "the files that the links lead to, and the folder of the same name");
         assert.deepEqual(readdirSync(join(outside, "photos")), ["1.jpg"]);

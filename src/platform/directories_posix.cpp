@@ -132,46 +132,52 @@ bool isMountedOn(int outer, int inner)
            || outerFacts.stx_dev_minor != innerFacts.stx_dev_minor;
 }
 
+/// Opens an entry of a directory as a directory, through no link and into no mount, as the flags
+/// ask; gives its descriptor.
+std::expected<int, std::error_code> openInner(int directory, std::string_view name, int flags)
+{
+    if (!isPlainName(name))
+        return std::unexpected(failure(EINVAL));
+    const int descriptor =
+        openat(directory, nameText(name).c_str(), flags | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::unexpected(lastError());
+    if (isMountedOn(directory, descriptor)) {
+        close(descriptor);
+        return std::unexpected(failure(EXDEV));
+    }
+    return descriptor;
+}
+
 } // namespace
 
 std::expected<native::Directory, std::error_code>
 native::Directory::openDirectory(std::string_view name) const
 {
-    if (!isPlainName(name))
-        return std::unexpected(failure(EINVAL));
-    const int descriptor = openat(static_cast<int>(handle_), nameText(name).c_str(),
-                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0)
-        return std::unexpected(lastError());
-    Directory opened(descriptor, path_ + '/' + nameText(name));
-    if (isMountedOn(static_cast<int>(handle_), descriptor))
-        return std::unexpected(failure(EXDEV));
-    return opened;
+    const auto descriptor = openInner(static_cast<int>(handle_), name, O_RDONLY);
+    if (!descriptor)
+        return std::unexpected(descriptor.error());
+    return Directory(*descriptor, path_ + '/' + nameText(name));
 }
 
 std::expected<native::Directory, std::error_code>
 native::Directory::openToRemove(std::string_view name) const
 {
-    if (!isPlainName(name))
-        return std::unexpected(failure(EINVAL));
     // Opened as a place alone, a directory needs no rights of its own to be opened, nor to have
     // its rights changed through the name that the system gives every open file.
-    const int place = openat(static_cast<int>(handle_), nameText(name).c_str(),
-                             O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (place < 0)
-        return std::unexpected(lastError());
-    const Directory placed(place, path_ + '/' + nameText(name));
-    if (isMountedOn(static_cast<int>(handle_), place))
-        return std::unexpected(failure(EXDEV));
+    const auto place = openInner(static_cast<int>(handle_), name, O_PATH);
+    if (!place)
+        return std::unexpected(place.error());
+    const Directory placed(*place, path_ + '/' + nameText(name));
     struct stat status{};
-    if (fstat(place, &status) != 0)
+    if (fstat(*place, &status) != 0)
         return std::unexpected(lastError());
     if (status.st_uid == geteuid() && (status.st_mode & S_IRWXU) != S_IRWXU
-        && chmod(("/proc/self/fd/" + std::to_string(place)).c_str(),
+        && chmod(("/proc/self/fd/" + std::to_string(*place)).c_str(),
                  (status.st_mode & 07777) | S_IRWXU)
                != 0)
         return std::unexpected(lastError());
-    const int descriptor = openat(place, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = openat(*place, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return std::unexpected(lastError());
     return Directory(descriptor, placed.path_);
